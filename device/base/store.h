@@ -1,0 +1,98 @@
+// device/base/store.h: this process's connection to the device's store.db (SQLite, WAL), shared
+// by the registry, the object-store databases and the shared tables of the device's processes.
+// 1. One connection per process, opened on first use, closed when the device stops.
+// 2. Store::Lock() guards the connection; Statement and Transaction take it for their lifetime,
+//    so a statement is used by one thread at a time.
+// 3. Every write runs in a transaction (BEGIN IMMEDIATE), so a process killed mid-write leaves the
+//    old or the new state, never a mix. Other processes wait up to 10 s for the write lock.
+// 4. A store.db that SQLite cannot read or whose quick_check fails is moved aside to
+//    store.db.corrupt-N, logged in log/device.log, and a new one is made: never half-used.
+// 5. Areas create their tables with EnsureSchema (idempotent, once per connection per area).
+// 6. The fault hook fails the N-th following write step with SQLITE_IOERR, for storage fault tests.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class Store {
+public:
+    // The process's store of the current device; nullptr only when store.db cannot be made at all.
+    static Store* Get();
+    static std::recursive_mutex& Lock();
+
+    sqlite3* Db() const { return m_db; }
+    // Runs the area's CREATE TABLE IF NOT EXISTS statements once per connection.
+    [[nodiscard]] bool EnsureSchema(std::string_view area, const char* sql);
+    [[nodiscard]] bool Exec(const char* sql);
+    int64_t LastInsertRowid() const;
+    int Changes() const;
+
+    // The write-step countdown: 0 disarms; N fails the N-th following write step.
+    void SetFaultCountdown(int n) { m_faultCountdown = n; }
+    bool TakeFault();   // true when this write step must fail
+
+    ~Store();
+
+private:
+    explicit Store(sqlite3* db) : m_db(db) {}
+    static void Close();
+
+    sqlite3* m_db;
+    std::vector<std::string> m_schemas;
+    int m_faultCountdown = 0;
+};
+
+// A prepared statement on the store; holds Store::Lock() while it lives.
+class Statement {
+public:
+    Statement(Store& store, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return m_stmt != nullptr; }
+    Statement& Bind(int index, int64_t value);
+    Statement& Bind(int index, std::string_view text);
+    Statement& BindBlob(int index, std::span<const uint8_t> bytes);
+    Statement& BindNull(int index);
+    // Steps once. Row: a row is ready. Done: finished. Error: failed (constraint, I/O, fault).
+    enum class Result { Row, Done, Error };
+    Result Step();
+    // Steps to the end; false on error.
+    [[nodiscard]] bool Run();
+    void Reset();
+
+    bool IsNull(int column) const;
+    int64_t Int(int column) const;
+    std::string Text(int column) const;
+    std::vector<uint8_t> Blob(int column) const;
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+    Store& m_store;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// BEGIN IMMEDIATE ... COMMIT; rolls back unless committed. Nested use joins the outer one.
+class Transaction {
+public:
+    explicit Transaction(Store& store);
+    ~Transaction();
+    bool Ok() const { return m_ok; }
+    [[nodiscard]] bool Commit();
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+    Store& m_store;
+    bool m_ok = false;
+    bool m_outer = false;
+    bool m_done = false;
+};

@@ -1,0 +1,35 @@
+// device/testing/device_folder_test.h: the fixture of every test that touches the device. Each
+// test gets its own empty device folder; nothing is shared between tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "device/base/device_folder.h"
+
+class DeviceFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        m_folder = std::filesystem::path(testing::TempDir()) /
+                   ("noonlit-" + name + "-" + std::to_string(getpid()));
+        std::filesystem::remove_all(m_folder);
+        ASSERT_TRUE(std::filesystem::create_directories(m_folder));
+        ASSERT_TRUE(StartDevice(m_folder));
+    }
+    void TearDown() override
+    {
+        StopDevice();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    std::filesystem::path m_folder;
+};
