@@ -1,0 +1,9 @@
+// device/windows.h: the platform's interface as the deliverables include it, the API headers of
+// every area of the device layer. Deliverables include this one header.
+#pragma once
+
+#include "device/base/handle_table.h"
+#include "device/base/last_error.h"
+#include "device/base/winerror.h"
+#include "device/base/wintypes.h"
+#include "device/sys/device_clock.h"
