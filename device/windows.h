@@ -2,8 +2,10 @@
 // every area of the device layer. Deliverables include this one header.
 #pragma once
 
+#include "device/base/codepage.h"
 #include "device/base/handle_table.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/base/wintypes.h"
+#include "device/base/wstring.h"
 #include "device/sys/device_clock.h"
