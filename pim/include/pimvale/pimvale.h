@@ -1,0 +1,5 @@
+// pimvale/pimvale.h: every export of Pimvale (Pimvale.dll on the device).
+#pragma once
+
+#include "pimvale/calendar.h"
+#include "pimvale/records.h"
