@@ -9,3 +9,6 @@
 #include "device/base/wintypes.h"
 #include "device/base/wstring.h"
 #include "device/sys/device_clock.h"
+#include "device/win/input.h"
+#include "device/win/win_constants.h"
+#include "device/win/window_api.h"

@@ -1,0 +1,307 @@
+// device/win/input.cpp: stylus delivery, capture, focus, activation and the foreground window.
+// The stylus state, capture, focus, active and foreground windows are process-wide and
+// guarded by User::Lock().
+#include "device/win/input.h"
+
+#include <algorithm>
+
+#include "device/base/last_error.h"
+#include "device/base/winerror.h"
+#include "device/sys/device_clock.h"
+#include "device/win/window_api.h"
+#include "device/win/window_internal.h"
+#include "device/win/window_manager.h"
+
+using User::Window;
+
+namespace {
+
+HWND s_capture = nullptr;
+HWND s_focus = nullptr;
+HWND s_active = nullptr;
+HWND s_foreground = nullptr;
+bool s_stylusDown = false;
+POINT s_stylusPoint {};
+
+bool Contains(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+// The deepest visible, enabled window under PT (in the coordinates WINDOW's rect is in).
+HWND HitTest(const Window& window, POINT pt)
+{
+    if (!(window.style & WS_VISIBLE) || (window.style & WS_DISABLED) || !Contains(window.rect, pt))
+        return nullptr;
+    POINT origin {window.rect.left, window.rect.top};
+    if (window.style & (WS_BORDER | WS_DLGFRAME)) {
+        origin.x += 1;
+        origin.y += 1;
+    }
+    POINT inner {pt.x - origin.x, pt.y - origin.y};
+    for (HWND child : window.children) {
+        Window* c = User::Find(child);
+        if (!c)
+            continue;
+        if (HWND hit = HitTest(*c, inner))
+            return hit;
+    }
+    return window.hwnd;
+}
+
+HWND RootOf(HWND hwnd)
+{
+    Window* window = User::Find(hwnd);
+    while (window && window->parent)
+        window = User::Find(window->parent);
+    return window ? window->hwnd : nullptr;
+}
+
+} // namespace
+
+namespace User {
+
+POINT LastStylusPoint()
+{
+    std::scoped_lock lock(Lock());
+    return s_stylusPoint;
+}
+
+void ForgetWindow(HWND hwnd)
+{
+    std::scoped_lock lock(Lock());
+    if (s_capture == hwnd)
+        s_capture = nullptr;
+    if (s_focus == hwnd)
+        s_focus = nullptr;
+    if (s_active == hwnd)
+        s_active = nullptr;
+    if (s_foreground == hwnd)
+        s_foreground = nullptr;
+}
+
+int CopyText(std::u16string_view text, LPWSTR out, int count)
+{
+    if (!out || count <= 0)
+        return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(count - 1));
+    std::copy_n(text.data(), n, out);
+    out[n] = 0;
+    return static_cast<int>(n);
+}
+
+} // namespace User
+
+HWND InjectStylus(StylusAction action, POINT screen)
+{
+    std::shared_ptr<MessageQueue> queue;
+    MSG msg {};
+    {
+        std::scoped_lock lock(User::Lock());
+        if (action == StylusAction::Move && !s_stylusDown)
+            return nullptr;
+        s_stylusDown = action != StylusAction::Up;
+        s_stylusPoint = screen;
+        HWND target = s_capture;
+        if (!target) {
+            for (HWND top : User::TopLevel()) {
+                Window* window = User::Find(top);
+                if (window && (target = HitTest(*window, screen)))
+                    break;
+            }
+        }
+        Window* window = target ? User::Find(target) : nullptr;
+        if (!window)
+            return nullptr;
+        POINT origin = User::ClientOrigin(*window);
+        int x = screen.x - origin.x;
+        int y = screen.y - origin.y;
+        msg.hwnd = target;
+        msg.message = action == StylusAction::Down ? WM_LBUTTONDOWN
+                      : action == StylusAction::Move ? WM_MOUSEMOVE : WM_LBUTTONUP;
+        msg.wParam = action == StylusAction::Up ? 0 : MK_LBUTTON;
+        msg.lParam = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)),
+                                static_cast<WORD>(static_cast<SHORT>(y)));
+        msg.time = static_cast<DWORD>(DeviceNowTicks() / 10000);
+        msg.pt = screen;
+        queue = window->queue;
+    }
+    queue->PostInput(msg);
+    return msg.hwnd;
+}
+
+HWND WINAPI SetCapture(HWND hWnd)
+{
+    HWND old;
+    {
+        std::scoped_lock lock(User::Lock());
+        if (!User::Find(hWnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        old = s_capture;
+        s_capture = hWnd;
+    }
+    if (old && old != hWnd)
+        User::Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
+    return old;
+}
+
+BOOL WINAPI ReleaseCapture()
+{
+    HWND old;
+    {
+        std::scoped_lock lock(User::Lock());
+        old = s_capture;
+        s_capture = nullptr;
+    }
+    if (old)
+        User::Send(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND WINAPI GetCapture()
+{
+    std::scoped_lock lock(User::Lock());
+    return s_capture;
+}
+
+// Bit 0 of the handle asks for the window's last active owned popup (its open dialog).
+BOOL WINAPI SetForegroundWindow(HWND hWnd)
+{
+    HWND wanted = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(hWnd) & ~uintptr_t {1});
+    bool popup = (reinterpret_cast<uintptr_t>(hWnd) & 1) != 0;
+    HWND old;
+    {
+        std::scoped_lock lock(User::Lock());
+        HWND root = RootOf(wanted);
+        if (!root) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (popup) {
+            for (HWND top : User::TopLevel()) {
+                Window* w = User::Find(top);
+                if (w && w->owner == root && (w->style & WS_VISIBLE)) {
+                    root = top;
+                    break;
+                }
+            }
+        }
+        std::vector<HWND>& tops = User::TopLevel();
+        std::erase(tops, root);
+        tops.insert(tops.begin(), root);
+        old = s_active;
+        s_foreground = root;
+        s_active = root;
+        wanted = root;
+    }
+    if (old != wanted) {
+        if (old && User::Find(old))
+            User::Send(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(wanted));
+        User::Send(wanted, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));
+    }
+    return TRUE;
+}
+
+HWND WINAPI GetForegroundWindow()
+{
+    std::scoped_lock lock(User::Lock());
+    return s_foreground;
+}
+
+HWND WINAPI SetActiveWindow(HWND hWnd)
+{
+    HWND old = GetActiveWindow();
+    if (!SetForegroundWindow(hWnd))
+        return nullptr;
+    return old;
+}
+
+HWND WINAPI GetActiveWindow()
+{
+    std::scoped_lock lock(User::Lock());
+    return s_active;
+}
+
+HWND WINAPI SetFocus(HWND hWnd)
+{
+    HWND old;
+    {
+        std::scoped_lock lock(User::Lock());
+        if (hWnd && !User::Find(hWnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        old = s_focus;
+        if (old == hWnd)
+            return old;
+        s_focus = hWnd;
+    }
+    if (old && User::Find(old))
+        User::Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+    if (hWnd)
+        User::Send(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    return old;
+}
+
+HWND WINAPI GetFocus()
+{
+    std::scoped_lock lock(User::Lock());
+    return s_focus;
+}
+
+HWND WINAPI WindowFromPoint(POINT Point)
+{
+    std::scoped_lock lock(User::Lock());
+    for (HWND top : User::TopLevel()) {
+        Window* window = User::Find(top);
+        if (!window)
+            continue;
+        if (HWND hit = HitTest(*window, Point))
+            return hit;
+    }
+    return nullptr;
+}
+
+DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = User::Find(hWnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (lpdwProcessId)
+        *lpdwProcessId = User::OwnerProcessOf(hWnd);
+    return window->threadId;
+}
+
+// A 240 x 320 Pocket PC screen; a full-screen window's client area leaves the 26-pixel
+// navigation bar at the top.
+int WINAPI GetSystemMetrics(int nIndex)
+{
+    switch (nIndex) {
+    case SM_CXSCREEN:     return 240;
+    case SM_CYSCREEN:     return 320;
+    case SM_CXVSCROLL:    return 13;
+    case SM_CYHSCROLL:    return 13;
+    case SM_CYCAPTION:    return 26;
+    case SM_CXBORDER:     return 1;
+    case SM_CYBORDER:     return 1;
+    case SM_CXDLGFRAME:   return 1;
+    case SM_CYDLGFRAME:   return 1;
+    case SM_CXICON:       return 32;
+    case SM_CYICON:       return 32;
+    case SM_CYMENU:       return 26;
+    case SM_CXFULLSCREEN: return 240;
+    case SM_CYFULLSCREEN: return 294;
+    case SM_CXDOUBLECLK:  return 4;
+    case SM_CYDOUBLECLK:  return 4;
+    case SM_CXEDGE:       return 2;
+    case SM_CYEDGE:       return 2;
+    case SM_CXSMICON:     return 16;
+    case SM_CYSMICON:     return 16;
+    }
+    return 0;
+}

@@ -1,0 +1,414 @@
+// device/win/message_api.cpp: sending, posting, taking and dispatching messages; registered
+// messages; timers.
+#include "device/win/window_api.h"
+
+#include <string>
+#include <unordered_set>
+
+#include "device/base/device_log.h"
+#include "device/base/last_error.h"
+#include "device/base/store.h"
+#include "device/base/winerror.h"
+#include "device/sys/device_clock.h"
+#include "device/win/window_internal.h"
+#include "device/win/window_manager.h"
+
+using User::Window;
+
+namespace {
+
+thread_local int s_sendDepth = 0;          // cross-thread sends being handled on this thread
+
+constexpr UINT kFirstRegisteredMessage = 0xC000;
+constexpr UINT kLastRegisteredMessage = 0xFFFF;
+
+DWORD DeviceMilliseconds()
+{
+    return static_cast<DWORD>(DeviceNowTicks() / 10000);
+}
+
+// Delivers every message other threads sent to this thread.
+void DeliverSent(MessageQueue& queue)
+{
+    while (std::shared_ptr<SentMessage> sent = queue.TakeSent()) {
+        ++s_sendDepth;
+        const MSG& m = sent->msg;
+        LRESULT result = User::CallProcedure(User::ProcOf(m.hwnd), m.hwnd, m.message, m.wParam, m.lParam);
+        --s_sendDepth;
+        sent->sender->Complete(*sent, result);
+    }
+}
+
+struct Filter {
+    HWND hwnd = nullptr;
+    UINT min = 0;
+    UINT max = 0;
+    std::unordered_set<HWND> windows;      // the filter window and its descendants
+
+    bool InRange(UINT msg) const { return (min == 0 && max == 0) || (msg >= min && msg <= max); }
+    bool Matches(const MSG& m) const
+    {
+        if (!InRange(m.message))
+            return false;
+        if (hwnd == HWND_THREAD_ONLY)
+            return m.hwnd == nullptr;
+        return !hwnd || windows.count(m.hwnd) > 0;
+    }
+};
+
+void AddDescendants(HWND hwnd, std::unordered_set<HWND>& out)
+{
+    Window* window = User::Find(hwnd);
+    if (!window)
+        return;
+    out.insert(hwnd);
+    for (HWND child : window->children)
+        AddDescendants(child, out);
+}
+
+// False when the hwnd filter names no window of this process.
+bool MakeFilter(HWND hwnd, UINT min, UINT max, Filter& filter)
+{
+    filter.hwnd = hwnd;
+    filter.min = min;
+    filter.max = max;
+    if (!hwnd || hwnd == HWND_THREAD_ONLY)
+        return true;
+    std::scoped_lock lock(User::Lock());
+    AddDescendants(hwnd, filter.windows);
+    return !filter.windows.empty();
+}
+
+void Stamp(MSG& msg)
+{
+    msg.time = DeviceMilliseconds();
+    msg.pt = User::LastStylusPoint();
+}
+
+// One pass over the queue in its order; true when OUT holds a message.
+bool TryTake(MessageQueue& queue, MSG& out, const Filter& filter, bool remove)
+{
+    DeliverSent(queue);
+    MessageMatch match = [&filter](const MSG& m) { return filter.Matches(m); };
+    if (queue.TakePosted(out, match, remove))
+        return true;
+    if ((!filter.hwnd || filter.hwnd == HWND_THREAD_ONLY) && filter.InRange(WM_QUIT) &&
+        queue.TakeQuit(out, remove)) {
+        Stamp(out);
+        return true;
+    }
+    if (queue.TakeInput(out, match, remove))
+        return true;
+    if (filter.InRange(WM_PAINT)) {
+        if (HWND hwnd = User::WindowNeedingPaint(queue.ThreadId(), match)) {
+            out = MSG {};
+            out.hwnd = hwnd;
+            out.message = WM_PAINT;
+            Stamp(out);
+            return true;
+        }
+    }
+    if (queue.TakeTimer(out, DeviceNowTicks(), match, remove)) {
+        Stamp(out);
+        return true;
+    }
+    return false;
+}
+
+bool PostTo(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<MessageQueue> queue;
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* window = User::Find(hWnd);
+        if (window)
+            queue = window->queue;
+    }
+    if (!queue) {
+        User::RemoteWindows* remote = User::Remote();
+        if (remote && remote->IsWindow(hWnd))
+            return remote->Post(hWnd, Msg, wParam, lParam);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    MSG msg {hWnd, Msg, wParam, lParam, 0, {}};
+    Stamp(msg);
+    queue->Post(msg);
+    return true;
+}
+
+std::vector<HWND> TopLevelWindows()
+{
+    std::scoped_lock lock(User::Lock());
+    return User::TopLevel();
+}
+
+std::string Utf8Of(std::u16string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+namespace User {
+
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<MessageQueue> target;
+    WNDPROC proc = nullptr;
+    DWORD thread = 0;
+    {
+        std::scoped_lock lock(Lock());
+        Window* window = Find(hwnd);
+        if (window) {
+            target = window->queue;
+            proc = window->proc;
+            thread = window->threadId;
+        }
+    }
+    if (!target) {
+        RemoteWindows* remote = Remote();
+        if (remote && hwnd && remote->IsWindow(hwnd))
+            return remote->Send(hwnd, msg, wParam, lParam).value_or(0);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (thread == CurrentThreadId())
+        return CallProcedure(proc, hwnd, msg, wParam, lParam);
+    std::shared_ptr<MessageQueue> self = CurrentQueue();
+    auto sent = std::make_shared<SentMessage>();
+    sent->msg = MSG {hwnd, msg, wParam, lParam, 0, {}};
+    sent->sender = self;
+    target->Send(sent);
+    // While waiting, this thread answers what others send it, so two threads sending to each
+    // other do not lock up.
+    for (;;) {
+        uint64_t seen = self->WakeCount();
+        if (self->IsDone(*sent))
+            return sent->result;
+        DeliverSent(*self);
+        if (self->IsDone(*sent))
+            return sent->result;
+        self->Wait(seen, MessageQueue::kPollMs);
+    }
+}
+
+} // namespace User
+
+LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (hWnd == HWND_BROADCAST) {
+        for (HWND hwnd : TopLevelWindows())
+            User::Send(hwnd, Msg, wParam, lParam);
+        return 0;
+    }
+    return User::Send(hWnd, Msg, wParam, lParam);
+}
+
+BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!hWnd) {
+        MSG msg {nullptr, Msg, wParam, lParam, 0, {}};
+        Stamp(msg);
+        User::CurrentQueue()->Post(msg);
+        return TRUE;
+    }
+    if (hWnd == HWND_BROADCAST) {
+        for (HWND hwnd : TopLevelWindows())
+            PostTo(hwnd, Msg, wParam, lParam);
+        return TRUE;
+    }
+    return PostTo(hWnd, Msg, wParam, lParam) ? TRUE : FALSE;
+}
+
+BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<MessageQueue> queue = User::QueueOf(idThread);
+    if (!queue) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    MSG msg {nullptr, Msg, wParam, lParam, 0, {}};
+    Stamp(msg);
+    queue->Post(msg);
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode)
+{
+    User::CurrentQueue()->PostQuit(nExitCode);
+}
+
+BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
+{
+    Filter filter;
+    if (!lpMsg || !MakeFilter(hWnd, wMsgFilterMin, wMsgFilterMax, filter)) {
+        SetLastError(lpMsg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    std::shared_ptr<MessageQueue> queue = User::CurrentQueue();
+    for (;;) {
+        uint64_t seen = queue->WakeCount();
+        if (TryTake(*queue, *lpMsg, filter, true))
+            return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+        queue->Wait(seen, MessageQueue::kPollMs);
+    }
+}
+
+BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
+{
+    Filter filter;
+    if (!lpMsg || !MakeFilter(hWnd, wMsgFilterMin, wMsgFilterMax, filter)) {
+        SetLastError(lpMsg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::shared_ptr<MessageQueue> queue = User::CurrentQueue();
+    return TryTake(*queue, *lpMsg, filter, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+// Key-down of a letter, digit or space becomes the character it types (no shift state).
+BOOL WINAPI TranslateMessage(const MSG* lpMsg)
+{
+    if (!lpMsg || lpMsg->message != WM_KEYDOWN)
+        return FALSE;
+    WPARAM key = lpMsg->wParam;
+    WPARAM ch = 0;
+    if (key >= 'A' && key <= 'Z')
+        ch = key - 'A' + 'a';
+    else if ((key >= '0' && key <= '9') || key == ' ' || key == '\r' || key == '\b')
+        ch = key;
+    if (ch)
+        PostMessageW(lpMsg->hwnd, WM_CHAR, ch, lpMsg->lParam);
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageW(const MSG* lpMsg)
+{
+    if (!lpMsg)
+        return 0;
+    if (lpMsg->message == WM_TIMER && lpMsg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
+        try {
+            proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, DeviceMilliseconds());
+        } catch (...) {
+            WriteDeviceLog("win", "timer procedure threw");
+        }
+        return 0;
+    }
+    if (!lpMsg->hwnd)
+        return 0;                          // a thread message has no procedure
+    WNDPROC proc = User::ProcOf(lpMsg->hwnd);
+    if (!proc) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return User::CallProcedure(proc, lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}
+
+BOOL WINAPI InSendMessage()
+{
+    return s_sendDepth > 0 ? TRUE : FALSE;
+}
+
+// One number per name on the whole device (names compare without regard to ASCII case),
+// kept in store.db so every process gets the same.
+UINT WINAPI RegisterWindowMessageW(LPCWSTR lpString)
+{
+    if (!lpString || !*lpString) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    Store* store = Store::Get();
+    if (!store || !store->EnsureSchema("win_messages",
+            "CREATE TABLE IF NOT EXISTS registered_messages("
+            " name TEXT PRIMARY KEY COLLATE NOCASE, number INTEGER NOT NULL UNIQUE);")) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    std::string name = Utf8Of(lpString);
+    Transaction tx(*store);
+    if (!tx.Ok()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    {
+        Statement find(*store, "SELECT number FROM registered_messages WHERE name = ?1;");
+        if (find.Ok() && find.Bind(1, name).Step() == Statement::Result::Row)
+            return static_cast<UINT>(find.Int(0));
+    }
+    int64_t next = kFirstRegisteredMessage;
+    {
+        Statement max(*store, "SELECT MAX(number) FROM registered_messages;");
+        if (max.Ok() && max.Step() == Statement::Result::Row && !max.IsNull(0))
+            next = max.Int(0) + 1;
+    }
+    if (next > kLastRegisteredMessage) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    Statement insert(*store, "INSERT INTO registered_messages(name, number) VALUES(?1, ?2);");
+    if (!insert.Ok() || !insert.Bind(1, name).Bind(2, next).Run() || !tx.Commit()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    return static_cast<UINT>(next);
+}
+
+UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
+{
+    std::shared_ptr<MessageQueue> queue;
+    if (hWnd) {
+        std::scoped_lock lock(User::Lock());
+        Window* window = User::Find(hWnd);
+        if (!window) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        queue = window->queue;
+    } else {
+        queue = User::CurrentQueue();
+    }
+    return queue->SetTimer(hWnd, nIDEvent, uElapse, lpTimerFunc, DeviceNowTicks());
+}
+
+BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent)
+{
+    std::shared_ptr<MessageQueue> queue;
+    if (hWnd) {
+        std::scoped_lock lock(User::Lock());
+        Window* window = User::Find(hWnd);
+        if (!window) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        queue = window->queue;
+    } else {
+        queue = User::CurrentQueue();
+    }
+    if (!queue->KillTimer(hWnd, uIDEvent)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,67 @@
+// Stylus delivery to the deepest visible enabled window, client coordinates, capture.
+#include "device/win/input.h"
+#include "device/win/tests/window_test_support.h"
+
+namespace {
+
+using namespace wintest;
+
+class Stylus : public WindowTest {};
+
+TEST_F(Stylus, TapGoesToTheDeepestVisibleEnabledWindowInClientCoordinates)
+{
+    HWND top = Make(WS_VISIBLE, 0, 26, 240, 294);
+    HWND host = Make(WS_CHILD | WS_VISIBLE, 0, 0, 240, 200, top);
+    HWND item = Make(WS_CHILD | WS_VISIBLE, 0, 50, 240, 61, host);
+    HWND hidden = Make(WS_CHILD, 0, 120, 240, 20, host);
+    HWND disabled = Make(WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 150, 240, 20, host);
+    struct Case { POINT screen; HWND target; int x, y; };
+    const Case cases[] = {
+        {{10, 26 + 50 + 7}, item, 10, 7},
+        {{239, 26 + 110}, item, 239, 60},
+        {{5, 26 + 111}, host, 5, 111},     // below the item
+        {{5, 26 + 125}, host, 5, 125},     // the hidden window does not count
+        {{5, 26 + 155}, host, 5, 155},     // nor the disabled one
+        {{5, 26 + 250}, top, 5, 250},
+    };
+    (void)hidden;
+    (void)disabled;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "," << c.screen.y);
+        EXPECT_EQ(c.target, InjectStylus(StylusAction::Down, c.screen));
+        InjectStylus(StylusAction::Up, c.screen);
+        MSG msg;
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+        EXPECT_EQ(c.target, msg.hwnd);
+        EXPECT_EQ(static_cast<WPARAM>(MK_LBUTTON), msg.wParam);
+        EXPECT_EQ(c.x, GET_X_LPARAM(msg.lParam));
+        EXPECT_EQ(c.y, GET_Y_LPARAM(msg.lParam));
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+        EXPECT_EQ(0u, msg.wParam);
+    }
+    EXPECT_EQ(nullptr, InjectStylus(StylusAction::Down, POINT {5, 5}));   // nothing there
+}
+
+TEST_F(Stylus, CaptureTakesEverythingWithSignedCoordinates)
+{
+    HWND top = Make(WS_VISIBLE, 0, 0, 240, 320);
+    HWND button = Make(WS_CHILD | WS_VISIBLE, 100, 100, 40, 20, top);
+    EXPECT_EQ(nullptr, SetCapture(button));
+    EXPECT_EQ(button, GetCapture());
+    EXPECT_EQ(button, InjectStylus(StylusAction::Down, POINT {110, 105}));
+    EXPECT_EQ(button, InjectStylus(StylusAction::Move, POINT {20, 30}));
+    EXPECT_EQ(button, InjectStylus(StylusAction::Up, POINT {20, 30}));
+    ReleaseCapture();
+    EXPECT_EQ(nullptr, GetCapture());
+    auto moves = Messages(WM_MOUSEMOVE, WM_MOUSEMOVE);
+    MSG msg;
+    Pump();
+    moves = Messages(WM_MOUSEMOVE, WM_MOUSEMOVE);
+    ASSERT_EQ(1u, moves.size());
+    EXPECT_EQ(-80, GET_X_LPARAM(moves[0].lParam));
+    EXPECT_EQ(-70, GET_Y_LPARAM(moves[0].lParam));
+    EXPECT_EQ(nullptr, InjectStylus(StylusAction::Move, POINT {20, 30}));   // stylus is up
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+} // namespace

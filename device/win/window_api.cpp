@@ -1,0 +1,644 @@
+// device/win/window_api.cpp: classes, creation and destruction, the window tree, geometry,
+// visibility, window longs and the default procedure.
+#include "device/win/window_api.h"
+
+#include <algorithm>
+#include <string>
+
+#include "device/base/last_error.h"
+#include "device/base/winerror.h"
+#include "device/win/window_manager.h"
+#include "device/win/window_internal.h"
+
+using User::Window;
+
+namespace {
+
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 320;
+
+Window* FindOrFail(HWND hwnd)
+{
+    Window* window = User::Find(hwnd);
+    if (!window)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return window;
+}
+
+std::u16string_view ViewOf(LPCWSTR text)
+{
+    return text ? std::u16string_view(text) : std::u16string_view();
+}
+
+User::WindowClass* ClassFor(LPCWSTR name, HINSTANCE instance)
+{
+    if (!name)
+        return nullptr;
+    if (IS_INTRESOURCE(name))
+        return User::FindClassByAtom(static_cast<ATOM>(reinterpret_cast<uintptr_t>(name)));
+    return User::FindClass(name, instance);
+}
+
+// WM_DESTROY goes to the window first, then to its children.
+void SendDestroy(HWND hwnd)
+{
+    Window* window = User::Find(hwnd);
+    if (!window)
+        return;
+    window->destroying = true;
+    User::Send(hwnd, WM_DESTROY, 0, 0);
+    window = User::Find(hwnd);
+    if (!window)
+        return;
+    std::vector<HWND> children = window->children;
+    for (HWND child : children)
+        SendDestroy(child);
+}
+
+// WM_NCDESTROY goes to the children first; then the window is freed.
+void SendNcDestroyAndFree(HWND hwnd)
+{
+    Window* window = User::Find(hwnd);
+    if (!window)
+        return;
+    std::vector<HWND> children = window->children;
+    for (HWND child : children)
+        SendNcDestroyAndFree(child);
+    User::Send(hwnd, WM_NCDESTROY, 0, 0);
+    User::ForgetWindow(hwnd);
+    std::unique_ptr<Window> gone = User::RemoveWindow(hwnd);
+    if (gone) {
+        if (gone->cls)
+            --gone->cls->windows;
+        if (gone->queue)
+            gone->queue->DropWindow(hwnd);
+    }
+}
+
+RECT ScreenRectOf(const Window& window)
+{
+    POINT base {0, 0};
+    if (Window* parent = window.parent ? User::Find(window.parent) : nullptr)
+        base = User::ClientOrigin(*parent);
+    return RECT {window.rect.left + base.x, window.rect.top + base.y,
+                 window.rect.right + base.x, window.rect.bottom + base.y};
+}
+
+// The window's area in its parent gets repainted (it moved or hid). Top-level windows keep
+// their own surfaces, so what lies below one needs no repaint.
+void InvalidateUnder(const Window& window)
+{
+    if (window.parent)
+        InvalidateRect(window.parent, &window.rect, TRUE);
+}
+
+} // namespace
+
+ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass)
+{
+    if (!lpWndClass || !lpWndClass->lpszClassName || IS_INTRESOURCE(lpWndClass->lpszClassName) ||
+        !lpWndClass->lpfnWndProc || lpWndClass->cbWndExtra < 0 || lpWndClass->cbClsExtra < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::scoped_lock lock(User::Lock());
+    User::WindowClass* existing = User::FindClass(lpWndClass->lpszClassName, lpWndClass->hInstance);
+    if (existing && existing->instance == lpWndClass->hInstance) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    return User::AddClass(*lpWndClass)->atom;
+}
+
+BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance)
+{
+    std::scoped_lock lock(User::Lock());
+    User::WindowClass* cls = ClassFor(lpClassName, hInstance);
+    if (!cls || cls->instance != hInstance) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    if (cls->windows > 0) {
+        SetLastError(ERROR_CLASS_HAS_WINDOWS);
+        return FALSE;
+    }
+    return User::RemoveClass(cls) ? TRUE : FALSE;
+}
+
+BOOL WINAPI GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass)
+{
+    std::scoped_lock lock(User::Lock());
+    User::WindowClass* cls = ClassFor(lpClassName, hInstance);
+    if (!cls || !lpWndClass) {
+        SetLastError(cls ? ERROR_INVALID_PARAMETER : ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    *lpWndClass = cls->wc;
+    lpWndClass->lpszClassName = lpClassName;
+    return TRUE;
+}
+
+int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    if (!window || !lpClassName || nMaxCount <= 0)
+        return 0;
+    return User::CopyText(window->cls->name, lpClassName, nMaxCount);
+}
+
+HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
+                            DWORD dwStyle, int x, int y, int nWidth, int nHeight,
+                            HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
+{
+    std::unique_lock lock(User::Lock());
+    User::WindowClass* cls = ClassFor(lpClassName, hInstance);
+    if (!cls) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    Window* parent = hWndParent ? User::Find(hWndParent) : nullptr;
+    if (hWndParent && !parent) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if ((dwStyle & WS_CHILD) && !parent) {
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        return nullptr;
+    }
+    auto window = std::make_unique<Window>();
+    window->cls = cls;
+    window->text = std::u16string(ViewOf(lpWindowName));
+    window->style = dwStyle;
+    window->exStyle = dwExStyle;
+    bool child = (dwStyle & WS_CHILD) != 0;
+    window->parent = child ? hWndParent : nullptr;
+    window->owner = child ? nullptr : hWndParent;
+    if (x == CW_USEDEFAULT) {
+        x = 0;
+        y = 0;
+    }
+    if (nWidth == CW_USEDEFAULT) {
+        nWidth = child ? 0 : kScreenWidth;
+        nHeight = child ? 0 : kScreenHeight;
+    }
+    window->rect = RECT {x, y, x + std::max(0, nWidth), y + std::max(0, nHeight)};
+    window->proc = cls->wc.lpfnWndProc;
+    window->id = child ? reinterpret_cast<LONG_PTR>(hMenu) : 0;
+    window->instance = hInstance;
+    window->extra.assign(static_cast<size_t>((cls->wc.cbWndExtra + 3) / 4), 0);
+    window->threadId = User::CurrentThreadId();
+    window->queue = User::CurrentQueue();
+    Window* added = User::AddWindow(std::move(window));
+    HWND hwnd = added->hwnd;
+    ++cls->windows;
+    if (child)
+        parent->children.push_back(hwnd);
+    else
+        User::TopLevel().insert(User::TopLevel().begin(), hwnd);
+    User::AttachSurface(*added);
+    lock.unlock();
+
+    CREATESTRUCTW cs {lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, y, x,
+                      static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+    if (User::Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (!User::Find(hwnd))
+        return nullptr;                    // destroyed while being created
+    RECT client {};
+    GetClientRect(hwnd, &client);
+    User::Send(hwnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    User::Send(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+    if (dwStyle & WS_VISIBLE)
+        InvalidateRect(hwnd, nullptr, TRUE);
+    return hwnd;
+}
+
+BOOL WINAPI DestroyWindow(HWND hWnd)
+{
+    std::vector<HWND> owned;
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* window = FindOrFail(hWnd);
+        if (!window)
+            return FALSE;
+        if (window->threadId != User::CurrentThreadId()) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (window->destroying)
+            return TRUE;
+        if (window->style & WS_VISIBLE)
+            InvalidateUnder(*window);
+        for (HWND other : User::AllWindows())
+            if (Window* w = User::Find(other); w && w->owner == hWnd)
+                owned.push_back(other);
+    }
+    for (HWND popup : owned)
+        DestroyWindow(popup);
+    SendDestroy(hWnd);
+    SendNcDestroyAndFree(hWnd);
+    return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hWnd)
+{
+    if (User::Find(hWnd))
+        return TRUE;
+    User::RemoteWindows* remote = User::Remote();
+    return hWnd && remote && remote->IsWindow(hWnd) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsWindowVisible(HWND hWnd)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = User::Find(hWnd);
+    return window && User::IsVisibleThroughAncestors(*window) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hWnd)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    return window && !(window->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
+{
+    bool wasDisabled;
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* window = FindOrFail(hWnd);
+        if (!window)
+            return FALSE;
+        wasDisabled = (window->style & WS_DISABLED) != 0;
+        if (wasDisabled == !bEnable)
+            return wasDisabled ? TRUE : FALSE;
+        if (bEnable)
+            window->style &= ~static_cast<DWORD>(WS_DISABLED);
+        else
+            window->style |= WS_DISABLED;
+    }
+    if (!bEnable && GetCapture() == hWnd)
+        ReleaseCapture();
+    User::Send(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = User::Find(hWnd);
+    while (window && window->parent) {
+        if (window->parent == hWndParent)
+            return TRUE;
+        window = User::Find(window->parent);
+    }
+    return FALSE;
+}
+
+HWND WINAPI GetParent(HWND hWnd)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    if (!window)
+        return nullptr;
+    return window->parent ? window->parent : window->owner;
+}
+
+HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    if (!window)
+        return nullptr;
+    if (uCmd == GW_CHILD)
+        return window->children.empty() ? nullptr : window->children.front();
+    if (uCmd == GW_OWNER)
+        return window->owner;
+    const std::vector<HWND>& siblings = User::SiblingsOf(*window);
+    auto at = std::find(siblings.begin(), siblings.end(), hWnd);
+    switch (uCmd) {
+    case GW_HWNDFIRST: return siblings.empty() ? nullptr : siblings.front();
+    case GW_HWNDLAST:  return siblings.empty() ? nullptr : siblings.back();
+    case GW_HWNDNEXT:  return at == siblings.end() || at + 1 == siblings.end() ? nullptr : *(at + 1);
+    case GW_HWNDPREV:  return at == siblings.begin() || at == siblings.end() ? nullptr : *(at - 1);
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+}
+
+HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName)
+{
+    {
+        std::scoped_lock lock(User::Lock());
+        for (HWND hwnd : User::TopLevel()) {
+            Window* window = User::Find(hwnd);
+            if (!window)
+                continue;
+            if (lpClassName && !User::SameName(window->cls->name, lpClassName))
+                continue;
+            if (lpWindowName && !User::SameName(window->text, lpWindowName))
+                continue;
+            return hwnd;
+        }
+    }
+    if (User::RemoteWindows* remote = User::Remote())
+        return remote->FindTopLevel(lpClassName, lpWindowName);
+    return nullptr;
+}
+
+int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount)
+{
+    DWORD thread;
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* window = FindOrFail(hWnd);
+        if (!window || !lpString || nMaxCount <= 0)
+            return 0;
+        thread = window->threadId;
+        if (thread != User::CurrentThreadId())
+            return User::CopyText(window->text, lpString, nMaxCount);
+    }
+    return static_cast<int>(User::Send(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
+                                       reinterpret_cast<LPARAM>(lpString)));
+}
+
+int WINAPI GetWindowTextLengthW(HWND hWnd)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    return window ? static_cast<int>(window->text.size()) : 0;
+}
+
+BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString)
+{
+    if (!FindOrFail(hWnd))
+        return FALSE;
+    return User::Send(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
+}
+
+BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    if (!window || !lpRect)
+        return FALSE;
+    *lpRect = User::ClientRect(*window);
+    return TRUE;
+}
+
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    if (!window || !lpRect)
+        return FALSE;
+    *lpRect = ScreenRectOf(*window);
+    return TRUE;
+}
+
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    if (!window || !lpPoint)
+        return FALSE;
+    POINT origin = User::ClientOrigin(*window);
+    lpPoint->x += origin.x;
+    lpPoint->y += origin.y;
+    return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    if (!window || !lpPoint)
+        return FALSE;
+    POINT origin = User::ClientOrigin(*window);
+    lpPoint->x -= origin.x;
+    lpPoint->y -= origin.y;
+    return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
+{
+    bool moved = false, sized = false, shown = false, hidden = false;
+    RECT client {};
+    POINT pos {};
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* window = FindOrFail(hWnd);
+        if (!window)
+            return FALSE;
+        RECT old = window->rect;
+        bool visible = (window->style & WS_VISIBLE) != 0;
+        RECT next = old;
+        if (!(uFlags & SWP_NOMOVE))
+            next = RECT {X, Y, X + (old.right - old.left), Y + (old.bottom - old.top)};
+        if (!(uFlags & SWP_NOSIZE))
+            next = RECT {next.left, next.top, next.left + std::max(0, cx), next.top + std::max(0, cy)};
+        moved = next.left != old.left || next.top != old.top;
+        sized = (next.right - next.left) != (old.right - old.left) ||
+                (next.bottom - next.top) != (old.bottom - old.top);
+        if ((moved || sized) && visible && !(uFlags & SWP_NOREDRAW))
+            InvalidateUnder(*window);
+        window->rect = next;
+        if (sized)
+            User::AttachSurface(*window);
+        if (!(uFlags & SWP_NOZORDER)) {
+            std::vector<HWND>& siblings = User::SiblingsOf(*window);
+            std::erase(siblings, hWnd);
+            if (hWndInsertAfter == HWND_BOTTOM) {
+                siblings.push_back(hWnd);
+            } else {
+                auto at = std::find(siblings.begin(), siblings.end(), hWndInsertAfter);
+                siblings.insert(at == siblings.end() ? siblings.begin() : at + 1, hWnd);
+            }
+        }
+        if ((uFlags & SWP_SHOWWINDOW) && !visible) {
+            window->style |= WS_VISIBLE;
+            shown = true;
+        }
+        if ((uFlags & SWP_HIDEWINDOW) && visible) {
+            window->style &= ~static_cast<DWORD>(WS_VISIBLE);
+            InvalidateUnder(*window);
+            hidden = true;
+        }
+        client = User::ClientRect(*window);
+        pos = POINT {next.left, next.top};
+    }
+    if (sized)
+        User::Send(hWnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    if (moved)
+        User::Send(hWnd, WM_MOVE, 0, MAKELPARAM(pos.x, pos.y));
+    if (shown || hidden)
+        User::Send(hWnd, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
+    if ((shown || moved || sized) && !(uFlags & SWP_NOREDRAW))
+        InvalidateRect(hWnd, nullptr, TRUE);
+    return TRUE;
+}
+
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
+{
+    bool wasVisible;
+    bool show = nCmdShow != SW_HIDE;
+    bool activate = show && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
+    bool topLevel;
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* window = FindOrFail(hWnd);
+        if (!window)
+            return FALSE;
+        wasVisible = (window->style & WS_VISIBLE) != 0;
+        topLevel = !window->parent;
+        if (wasVisible != show) {
+            if (show) {
+                window->style |= WS_VISIBLE;
+            } else {
+                window->style &= ~static_cast<DWORD>(WS_VISIBLE);
+                InvalidateUnder(*window);
+            }
+        }
+    }
+    if (wasVisible != show) {
+        User::Send(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if (show)
+            InvalidateRect(hWnd, nullptr, TRUE);
+    }
+    if (activate && topLevel)
+        SetForegroundWindow(hWnd);
+    return wasVisible ? TRUE : FALSE;
+}
+
+LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex)
+{
+    std::scoped_lock lock(User::Lock());
+    Window* window = FindOrFail(hWnd);
+    if (!window)
+        return 0;
+    switch (nIndex) {
+    case GWL_WNDPROC:    return reinterpret_cast<LONG_PTR>(window->proc);
+    case GWL_HINSTANCE:  return reinterpret_cast<LONG_PTR>(window->instance);
+    case GWL_HWNDPARENT: return reinterpret_cast<LONG_PTR>(window->parent ? window->parent : window->owner);
+    case GWL_ID:         return window->id;
+    case GWL_STYLE:      return static_cast<LONG>(window->style);
+    case GWL_EXSTYLE:    return static_cast<LONG>(window->exStyle);
+    case GWL_USERDATA:   return window->userData;
+    }
+    if (nIndex >= 0 && nIndex % 4 == 0 && static_cast<size_t>(nIndex / 4) < window->extra.size())
+        return window->extra[static_cast<size_t>(nIndex / 4)];
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+}
+
+LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
+{
+    LONG_PTR old = 0;
+    bool styleChanged = false;
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* window = FindOrFail(hWnd);
+        if (!window)
+            return 0;
+        switch (nIndex) {
+        case GWL_WNDPROC:
+            if (!dwNewLong) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return 0;
+            }
+            old = reinterpret_cast<LONG_PTR>(window->proc);
+            window->proc = reinterpret_cast<WNDPROC>(dwNewLong);
+            return old;
+        case GWL_ID:
+            old = window->id;
+            window->id = dwNewLong;
+            return old;
+        case GWL_STYLE:
+            old = static_cast<LONG>(window->style);
+            window->style = static_cast<DWORD>(dwNewLong);
+            styleChanged = true;
+            break;
+        case GWL_EXSTYLE:
+            old = static_cast<LONG>(window->exStyle);
+            window->exStyle = static_cast<DWORD>(dwNewLong);
+            break;
+        case GWL_USERDATA:
+            old = window->userData;
+            window->userData = dwNewLong;
+            return old;
+        default:
+            if (nIndex >= 0 && nIndex % 4 == 0 && static_cast<size_t>(nIndex / 4) < window->extra.size()) {
+                LONG_PTR& slot = window->extra[static_cast<size_t>(nIndex / 4)];
+                old = slot;
+                slot = dwNewLong;
+                return old;
+            }
+            SetLastError(ERROR_INVALID_INDEX);
+            return 0;
+        }
+    }
+    if (styleChanged)
+        User::Send(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), 0);
+    return old;
+}
+
+// The 32-bit calls cannot carry this host's pointers: procedures go through the ...Ptr calls.
+LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex)
+{
+    if (nIndex == GWL_WNDPROC || nIndex == GWL_HINSTANCE || nIndex == GWL_HWNDPARENT) {
+        SetLastError(User::Find(hWnd) ? ERROR_INVALID_INDEX : ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return static_cast<LONG>(GetWindowLongPtrW(hWnd, nIndex));
+}
+
+LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong)
+{
+    if (nIndex == GWL_WNDPROC || nIndex == GWL_HINSTANCE || nIndex == GWL_HWNDPARENT) {
+        SetLastError(User::Find(hWnd) ? ERROR_INVALID_INDEX : ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return static_cast<LONG>(SetWindowLongPtrW(hWnd, nIndex, dwNewLong));
+}
+
+LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    return User::CallProcedure(lpPrevWndFunc, hWnd, Msg, wParam, lParam);
+}
+
+LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (Msg) {
+    case WM_SETTEXT: {
+        std::scoped_lock lock(User::Lock());
+        Window* window = User::Find(hWnd);
+        if (!window)
+            return FALSE;
+        window->text = std::u16string(ViewOf(reinterpret_cast<LPCWSTR>(lParam)));
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        std::scoped_lock lock(User::Lock());
+        Window* window = User::Find(hWnd);
+        if (!window || !lParam || wParam == 0)
+            return 0;
+        return User::CopyText(window->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    }
+    case WM_GETTEXTLENGTH: return GetWindowTextLengthW(hWnd);
+    case WM_CLOSE:         DestroyWindow(hWnd); return 0;
+    case WM_ERASEBKGND:    return User::EraseBackground(hWnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
+    case WM_PAINT:         User::PaintNothing(hWnd); return 0;
+    }
+    return 0;
+}

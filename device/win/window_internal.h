@@ -1,0 +1,31 @@
+// device/win/window_internal.h: what the parts of the window manager call in one another.
+#pragma once
+
+#include <string_view>
+
+#include "device/win/window_manager.h"
+
+namespace User {
+
+// Copies TEXT into OUT (capacity COUNT, at least 1), cut and terminated; the characters copied.
+int CopyText(std::u16string_view text, LPWSTR out, int count);
+
+// A destroyed window stops being focus, capture, foreground or the stylus target.
+void ForgetWindow(HWND hwnd);
+
+// Gives a top-level window a surface of its size (again after a resize); children have none.
+void AttachSurface(Window& window);
+
+// Default WM_ERASEBKGND: fills the update area with the class background brush.
+bool EraseBackground(HWND hwnd, HDC hdc);
+// Default WM_PAINT: validates the window.
+void PaintNothing(HWND hwnd);
+
+// The next window of this thread with an update region that matches the filter, parents
+// before their children and top-level windows front to back; nullptr when none.
+HWND WindowNeedingPaint(DWORD threadId, const MessageMatch& match);
+
+// Where the stylus last was, in screen coordinates (MSG.pt of queued messages).
+POINT LastStylusPoint();
+
+} // namespace User
