@@ -135,7 +135,18 @@ TEST(DayStep, LeavesADateWithAMonthOutsideTheYearUnchanged)
         PVL_Calc_NextMonth(y, m, d);
         PVL_Calc_PrevMonth(y, m);
         EXPECT_TRUE(y == 2004 && m == month && d == 31);
+        PVL_APT_CalcNextDay(&y, &m, &d);
+        EXPECT_TRUE(y == 2004 && m == month && d == 31);
     }
+}
+
+TEST(DayStep, ThroughPointersStepsLikeNextDayAndIgnoresANullPointer)
+{
+    int y = 2004, m = 12, d = 31;
+    PVL_APT_CalcNextDay(&y, &m, &d);
+    EXPECT_TRUE(y == 2005 && m == 1 && d == 1);
+    PVL_APT_CalcNextDay(&y, nullptr, &d);
+    EXPECT_TRUE(y == 2005 && m == 1 && d == 1);
 }
 
 TEST(MonthStep, MovesTheMonthAndResetsADayPastItsEndToTheFirst)
