@@ -8,6 +8,7 @@
 #include "device/base/winerror.h"
 #include "device/base/wintypes.h"
 #include "device/base/wstring.h"
+#include "device/fs/file_api.h"
 #include "device/sys/device_clock.h"
 #include "device/win/input.h"
 #include "device/win/win_constants.h"

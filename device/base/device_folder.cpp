@@ -92,6 +92,13 @@ const std::filesystem::path& DeviceFolder()
     return state.folder;
 }
 
+std::filesystem::path ActiveDeviceFolder()
+{
+    DeviceState& state = State();
+    std::scoped_lock lock(state.lock);
+    return state.folder;
+}
+
 std::filesystem::path DeviceRootFolder()
 {
     return DeviceFolder() / "root";

@@ -16,6 +16,8 @@ void StopDevice();
 
 // Creates the structure on first use; never fails (falls back to a temporary folder).
 const std::filesystem::path& DeviceFolder();
+// The device in use, without starting one: empty when none is.
+std::filesystem::path ActiveDeviceFolder();
 std::filesystem::path DeviceRootFolder();   // root/
 std::filesystem::path DeviceRunFolder();    // run/
 std::filesystem::path DeviceLogFolder();    // log/

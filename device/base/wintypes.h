@@ -43,6 +43,7 @@ using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
 using PDWORD = DWORD*;
 using LPLONG = LONG*;
+using PLONG = LONG*;
 using LPWORD = WORD*;
 using LPBOOL = BOOL*;
 using LPINT = int*;
