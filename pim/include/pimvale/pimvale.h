@@ -2,4 +2,5 @@
 #pragma once
 
 #include "pimvale/calendar.h"
+#include "pimvale/containers.h"
 #include "pimvale/records.h"
