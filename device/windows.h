@@ -8,6 +8,8 @@
 #include "device/base/winerror.h"
 #include "device/base/wintypes.h"
 #include "device/base/wstring.h"
+#include "device/db/local_memory.h"
+#include "device/db/object_store.h"
 #include "device/fs/file_api.h"
 #include "device/sys/device_clock.h"
 #include "device/win/input.h"

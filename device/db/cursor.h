@@ -1,0 +1,65 @@
+// device/db/cursor.h: the seek pointer of one open database handle, walking one sort order.
+// 1. The walk order is (rank, key, oid), ascending, or descending for a descending sort order;
+//    catalog.h tells how rank and key are made. Every step is one indexed search.
+// 2. States: Start (a fresh handle: the first record, looked up when used), At (a record, with its
+//    place in the order as last seen), End (past the end, after a failed seek or the last read).
+// 3. A record at the pointer that another handle or process deletes keeps its place: the next
+//    step walks on from where it stood, and a read there fails with ERROR_KEY_DELETED.
+// 4. A record at the pointer that a write moves in the order is walked from its new place.
+#pragma once
+
+#include <optional>
+
+#include "device/db/catalog.h"
+#include "device/db/record_codec.h"
+
+enum class ValueSeek { Smaller, SmallerOrEqual, FirstEqual, NextEqual, Greater, GreaterOrEqual };
+
+class RecordCursor {
+public:
+    RecordCursor(CEOID db, int slot, SortSpec sort);
+
+    // Each gives the record it lands on, or 0 with the pointer at End.
+    CEOID SeekOid(Store& store, CEOID oid);
+    CEOID SeekBeginning(Store& store, DWORD n);
+    CEOID SeekEnd(Store& store, DWORD n);
+    CEOID SeekCurrent(Store& store, LONG n);
+    CEOID SeekValue(Store& store, ValueSeek type, const KeyValue& value);
+    // The pointer's index from the start of the order; nullopt when it is on no record.
+    std::optional<DWORD> Index(Store& store);
+
+    // The record to read: 0 when the pointer is at End or the database is empty.
+    CEOID Current(Store& store);
+    bool AtEnd() const { return m_state == State::End; }
+    void MoveToEnd() { m_state = State::End; }
+    // After a read under CEDB_AUTOINCREMENT, or a delete of the current record by this handle.
+    void Advance(Store& store);
+
+    const SortSpec& Sort() const { return m_sort; }
+
+private:
+    enum class State { Start, At, End };
+    struct Place {
+        CEOID oid = 0;
+        int64_t rank = 0;
+        KeyValue key;
+    };
+
+    CEOID Land(std::optional<Place> place);
+    std::optional<Place> First(Store& store, bool forward, int64_t offset);
+    std::optional<Place> Step(Store& store, const Place& from, bool forward, int64_t offset);
+    std::optional<Place> Refreshed(Store& store);
+    std::string Columns() const;
+    std::string Base() const;
+    std::string Order(bool forward) const;
+    std::optional<Place> FetchPlace(Statement& st) const;
+
+    CEOID m_db;
+    int m_slot;
+    SortSpec m_sort;
+    bool m_descending;
+    bool m_stringKeys;
+    int64_t m_presentRank;
+    State m_state = State::Start;
+    Place m_place;
+};

@@ -1,0 +1,245 @@
+// device/db/record_codec.cpp: stored records, values and sort keys.
+#include "device/db/record_codec.h"
+
+#include <cstring>
+
+namespace {
+
+size_t FixedWidth(WORD type)
+{
+    switch (type) {
+    case CEVT_I2:
+    case CEVT_UI2: return 2;
+    case CEVT_I4:
+    case CEVT_UI4:
+    case CEVT_BOOL: return 4;
+    case CEVT_FILETIME:
+    case CEVT_R8: return 8;
+    default: return 0;
+    }
+}
+
+void PutLE(std::vector<uint8_t>& out, uint64_t value, size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint64_t GetLE(const uint8_t* p, size_t width)
+{
+    uint64_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return value;
+}
+
+uint64_t FileTimeTicks(const FILETIME& ft)
+{
+    return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+WCHAR FoldCase(WCHAR c)
+{
+    if (c >= u'a' && c <= u'z')
+        return static_cast<WCHAR>(c - u'a' + u'A');
+    if (c >= 0xFF41 && c <= 0xFF5A)   // full-width a-z
+        return static_cast<WCHAR>(c - 0xFF41 + 0xFF21);
+    if ((c >= 0x00E0 && c <= 0x00FE && c != 0x00F7))   // Latin-1 small letters
+        return static_cast<WCHAR>(c - 0x20);
+    return c;
+}
+
+KeyValue StringKey(const uint8_t* units, size_t count, DWORD sortFlags)
+{
+    std::vector<uint8_t> key;
+    key.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        WCHAR c = static_cast<WCHAR>(units[2 * i] | (units[2 * i + 1] << 8));
+        if (sortFlags & CEDB_SORT_CASEINSENSITIVE)
+            c = FoldCase(c);
+        key.push_back(static_cast<uint8_t>(c >> 8));
+        key.push_back(static_cast<uint8_t>(c & 0xFF));
+    }
+    return key;
+}
+
+} // namespace
+
+bool IsKnownType(WORD type)
+{
+    return FixedWidth(type) != 0 || type == CEVT_LPWSTR || type == CEVT_BLOB;
+}
+
+bool PropFromValue(const CEPROPVAL& value, StoredProp& out)
+{
+    WORD type = TypeFromPropID(value.propid);
+    out.propid = value.propid;
+    out.bytes.clear();
+    switch (type) {
+    case CEVT_I2: PutLE(out.bytes, static_cast<uint16_t>(value.val.iVal), 2); return true;
+    case CEVT_UI2: PutLE(out.bytes, value.val.uiVal, 2); return true;
+    case CEVT_I4: PutLE(out.bytes, static_cast<uint32_t>(value.val.lVal), 4); return true;
+    case CEVT_UI4: PutLE(out.bytes, value.val.ulVal, 4); return true;
+    case CEVT_BOOL: PutLE(out.bytes, static_cast<uint32_t>(value.val.boolVal), 4); return true;
+    case CEVT_FILETIME: PutLE(out.bytes, FileTimeTicks(value.val.filetime), 8); return true;
+    case CEVT_R8: {
+        uint64_t bits;
+        std::memcpy(&bits, &value.val.dblVal, 8);
+        PutLE(out.bytes, bits, 8);
+        return true;
+    }
+    case CEVT_LPWSTR: {
+        if (!value.val.lpwstr)
+            return false;
+        size_t length = 0;
+        while (value.val.lpwstr[length]) {
+            if ((length + 2) * 2 > CEDB_MAXPROPDATASIZE)
+                return false;
+            ++length;
+        }
+        for (size_t i = 0; i < length; ++i)
+            PutLE(out.bytes, value.val.lpwstr[i], 2);
+        return true;
+    }
+    case CEVT_BLOB:
+        if (value.val.blob.dwCount > CEDB_MAXPROPDATASIZE)
+            return false;
+        if (value.val.blob.dwCount > 0 && !value.val.blob.lpb)
+            return false;
+        out.bytes.assign(value.val.blob.lpb, value.val.blob.lpb + value.val.blob.dwCount);
+        return true;
+    }
+    return false;
+}
+
+std::vector<uint8_t> EncodeProps(const StoredProps& props)
+{
+    std::vector<uint8_t> out;
+    out.reserve(RecordDataSize(props) + 8 * props.size());
+    for (const StoredProp& prop : props) {
+        PutLE(out, prop.propid, 4);
+        PutLE(out, prop.bytes.size(), 4);
+        out.insert(out.end(), prop.bytes.begin(), prop.bytes.end());
+    }
+    return out;
+}
+
+bool DecodeProps(std::span<const uint8_t> bytes, StoredProps& out)
+{
+    out.clear();
+    size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 8)
+            return false;
+        StoredProp prop;
+        prop.propid = static_cast<CEPROPID>(GetLE(&bytes[at], 4));
+        size_t size = static_cast<size_t>(GetLE(&bytes[at + 4], 4));
+        at += 8;
+        if (size > bytes.size() - at)
+            return false;
+        WORD type = TypeFromPropID(prop.propid);
+        size_t width = FixedWidth(type);
+        if (!IsKnownType(type) || (width && size != width) || (type == CEVT_LPWSTR && size % 2))
+            return false;
+        prop.bytes.assign(bytes.begin() + at, bytes.begin() + at + size);
+        at += size;
+        out.push_back(std::move(prop));
+    }
+    return true;
+}
+
+size_t RecordDataSize(const StoredProps& props)
+{
+    size_t total = 0;
+    for (const StoredProp& prop : props)
+        total += prop.bytes.size() + (TypeFromPropID(prop.propid) == CEVT_LPWSTR ? 2 : 0);
+    return total;
+}
+
+size_t ExtraBytes(const StoredProp& prop)
+{
+    switch (TypeFromPropID(prop.propid)) {
+    case CEVT_LPWSTR: return prop.bytes.size() + 2;
+    case CEVT_BLOB: return prop.bytes.size();
+    default: return 0;
+    }
+}
+
+void ValueFromProp(const StoredProp& prop, CEPROPVAL& value, BYTE* extra)
+{
+    value.propid = prop.propid;
+    value.wLenData = 0;
+    value.wFlags = 0;
+    std::memset(&value.val, 0, sizeof(value.val));
+    const uint8_t* p = prop.bytes.data();
+    switch (TypeFromPropID(prop.propid)) {
+    case CEVT_I2: value.val.iVal = static_cast<SHORT>(GetLE(p, 2)); break;
+    case CEVT_UI2: value.val.uiVal = static_cast<USHORT>(GetLE(p, 2)); break;
+    case CEVT_I4: value.val.lVal = static_cast<LONG>(GetLE(p, 4)); break;
+    case CEVT_UI4: value.val.ulVal = static_cast<ULONG>(GetLE(p, 4)); break;
+    case CEVT_BOOL: value.val.boolVal = static_cast<BOOL>(GetLE(p, 4)); break;
+    case CEVT_FILETIME: {
+        uint64_t ticks = GetLE(p, 8);
+        value.val.filetime.dwLowDateTime = static_cast<DWORD>(ticks);
+        value.val.filetime.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+        break;
+    }
+    case CEVT_R8: {
+        uint64_t bits = GetLE(p, 8);
+        std::memcpy(&value.val.dblVal, &bits, 8);
+        break;
+    }
+    case CEVT_LPWSTR: {
+        auto* text = reinterpret_cast<WCHAR*>(extra);
+        size_t count = prop.bytes.size() / 2;
+        for (size_t i = 0; i < count; ++i)
+            text[i] = static_cast<WCHAR>(GetLE(p + 2 * i, 2));
+        text[count] = 0;
+        value.val.lpwstr = text;
+        break;
+    }
+    case CEVT_BLOB:
+        if (!prop.bytes.empty())
+            std::memcpy(extra, p, prop.bytes.size());
+        value.val.blob.dwCount = static_cast<DWORD>(prop.bytes.size());
+        value.val.blob.lpb = prop.bytes.empty() ? nullptr : extra;
+        break;
+    }
+}
+
+std::optional<KeyValue> KeyFromProp(const StoredProp& prop, DWORD sortFlags)
+{
+    const uint8_t* p = prop.bytes.data();
+    switch (TypeFromPropID(prop.propid)) {
+    case CEVT_I2: return static_cast<int64_t>(static_cast<int16_t>(GetLE(p, 2)));
+    case CEVT_UI2: return static_cast<int64_t>(GetLE(p, 2));
+    case CEVT_I4:
+    case CEVT_BOOL: return static_cast<int64_t>(static_cast<int32_t>(GetLE(p, 4)));
+    case CEVT_UI4: return static_cast<int64_t>(GetLE(p, 4));
+    case CEVT_FILETIME: return static_cast<int64_t>(GetLE(p, 8) ^ 0x8000000000000000ull);
+    case CEVT_R8: {
+        // IEEE order: negative values reversed, then the sign bit flipped.
+        uint64_t bits = GetLE(p, 8);
+        bits = (bits & 0x8000000000000000ull) ? ~bits : bits ^ 0x8000000000000000ull;
+        return static_cast<int64_t>(bits ^ 0x8000000000000000ull);
+    }
+    case CEVT_LPWSTR: return StringKey(p, prop.bytes.size() / 2, sortFlags);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<KeyValue> KeyFromValue(const CEPROPVAL& value, DWORD sortFlags)
+{
+    StoredProp prop;
+    if (!PropFromValue(value, prop))
+        return std::nullopt;
+    return KeyFromProp(prop, sortFlags);
+}
+
+const StoredProp* FindProp(const StoredProps& props, CEPROPID propid)
+{
+    for (const StoredProp& prop : props)
+        if (prop.propid == propid)
+            return &prop;
+    return nullptr;
+}
