@@ -11,6 +11,7 @@
 #include "device/db/local_memory.h"
 #include "device/db/object_store.h"
 #include "device/fs/file_api.h"
+#include "device/reg/registry.h"
 #include "device/sys/device_clock.h"
 #include "device/win/input.h"
 #include "device/win/win_constants.h"
