@@ -26,6 +26,13 @@ int RowOfDay(int32_t day)
 
 } // namespace
 
+int LunarMonthDays(int lunarYear, int lunarMonth)
+{
+    if (lunarYear < kConvertFirstYear || lunarYear > kConvertLastYear || !IsMonth(lunarMonth))
+        return 0;
+    return kRegularDaysForDigit[kLunarRows[lunarYear - kLunarFirstYear][lunarMonth - 1] - '0'];
+}
+
 std::optional<LunarDate> SolarToLunar(int year, int month, int day)
 {
     if (year < kConvertFirstYear || year > kConvertLastYear || !IsMonth(month))

@@ -23,6 +23,10 @@ struct SolarDate {
     int day;
 };
 
+// Days of the regular lunar month (29 or 30); 0 for a year outside 1845..2040 or a month outside
+// 1..12.
+int LunarMonthDays(int lunarYear, int lunarMonth);
+
 // Nothing for a year outside 1845..2040, a month outside 1..12, or a day that runs off the table.
 // A day past its month's end counts on into the following days.
 std::optional<LunarDate> SolarToLunar(int year, int month, int day);
