@@ -11,7 +11,7 @@ enum class ConnectionEvent : int {
     EndOfData = 8,         // follows WeatherComplete
     HeaderRejected = 9,    // no usable Content-Length; TransferFailed follows
     BodyError = 10,        // the body broke the reply grammar; TransferFailed follows
-    TransferFailed = 12,   // after a rejected status line, HeaderRejected, BodyError or an early close
+    TransferFailed = 12,   // after a rejected status line, HeaderRejected, BodyError, early close
     ReplyTimeout = 13,     // no accepted reply header within the reply time
     WeatherComplete = 14,  // the eight day records, then EndOfData and Finished
 };

@@ -1,4 +1,4 @@
-// Tests of the reply reader: status line, Content-Length, body pieces, the ring's wrap, early close.
+// Tests of the reply reader: status line, Content-Length, pieces, the ring's wrap, early close.
 #include "weather/http_reply.h"
 
 #include "weather/tests/event_recorder.h"
@@ -25,8 +25,9 @@ void Deliver(HttpReply& reply, EventRecorder& owner, const std::string& text, si
     }
 }
 
+// 122 bytes.
 const std::string kBody = "<WEATHER><DATE>2004-12-12</DATE><TYPE>3</TYPE><TL>-5</TL><TH>7</TH>"
-                          "<RL>10</RL><RH>20</RH><COMMENT>ok</COMMENT></WEATHER>\r\n";   // 122 bytes
+                          "<RL>10</RL><RH>20</RH><COMMENT>ok</COMMENT></WEATHER>\r\n";
 
 std::string Reply(const std::string& statusLine, const std::string& lengthLine,
                   const std::string& body = kBody)
