@@ -27,7 +27,7 @@ std::string Show(const std::map<int, std::u16string>& marks)
     return text;
 }
 
-TEST(Holidays, MarksEachMonthsSolarAndLunarHolidaysWithTheDaysAround설날And추석)
+TEST(Holidays, MarksEachMonthsHolidaysWithTheDaysAroundSeollalAndChuseok)
 {
     struct Case { int year, month; std::map<int, std::u16string> marks; };
     const Case cases[] = {
@@ -62,7 +62,7 @@ TEST(Holidays, MarksEachMonthsSolarAndLunarHolidaysWithTheDaysAround설날And추
     }
 }
 
-TEST(Holidays, KeepsTheTableOrderAndThe연휴RecordsCarryTheirHolidaysLunarDate)
+TEST(Holidays, KeepsTheTableOrderAndTheEveRecordsCarryTheirHolidaysLunarDate)
 {
     EXPECT_EQ(std::u16string(u"신정"), kHolidays[0].szName);
     EXPECT_EQ(std::u16string(u"추석"), kHolidays[11].szName);

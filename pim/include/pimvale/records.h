@@ -3,6 +3,7 @@
 // and a terminator); pointers are pointer-sized.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "device/base/wintypes.h"
