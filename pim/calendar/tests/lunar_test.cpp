@@ -68,6 +68,7 @@ TEST(LunarToSolar, GivesTheSolarDateOfTheRegularMonth)
         {{1845, 1, 1}, {1845, 2, 7}},
         {{2004, 1, 30}, {2004, 2, 20}},    // day 30 of a 29-day month runs on into month 2
         {{2004, 2, 31}, {2004, 3, 21}},    // a day past the regular month runs into the leap month
+        {{2004, 1, 0}, {2004, 1, 21}},     // and a day below 1 counts back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "lunar " << c.lunar);
