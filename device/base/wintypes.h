@@ -86,7 +86,8 @@ using HLOCAL = void*;
 using HGLOBAL = void*;
 using PHKEY = HKEY*;
 using REGSAM = DWORD;
-using FARPROC = intptr_t (*)();
+// An export's address; void (*)() so that casts to the real function type compile cleanly.
+using FARPROC = void (*)();
 
 #define WINAPI
 #define CALLBACK
