@@ -150,12 +150,17 @@ int RunFetch(const std::string& host, int port, int region, const std::string& w
             const std::string path =
                 "/pda/PIN/Weather/weather_download.asp?ZID=" + std::to_string(region);
             connection.Request(path);
-            while (!owner.ended) {
+            // The reply timer runs on the device clock, which may stand still (Fixed mode):
+            // the tool itself gives up after 60 s of host time.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!owner.ended && std::chrono::steady_clock::now() < limit) {
                 MSG msg;
                 while (!owner.ended && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
                     DispatchMessageW(&msg);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
+            if (!owner.ended)
+                err << "noonlit-weather: no end of the reply after 60 s\n";
             result = owner.succeeded ? 0 : 1;
         }
     }
