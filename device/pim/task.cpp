@@ -1,0 +1,143 @@
+// device/pim/task.cpp: tasks. Importance is stored 1 high / 2 normal / 3 low; a task without a
+// start or due date stores 4501-01-01 (local) there.
+#include "device/pim/com_object.h"
+#include "device/pim/item_core.h"
+#include "device/pim/pim_tags.h"
+
+namespace {
+
+class Task : public DispatchObject<ITask>, public ItemObject {
+public:
+    Task(const ItemContext& context, std::shared_ptr<ItemData> item) : m_context(context), m_item(std::move(item)) {}
+    std::shared_ptr<ItemData> Data() const override { return m_item; }
+
+    HRESULT GetRecurrencePattern(IRecurrencePattern** pattern) override
+    {
+        if (!pattern)
+            return E_POINTER;
+        *pattern = NewPatternObject(m_context, m_item);   // an empty (olRecursOnce) one when not recurring
+        return S_OK;
+    }
+    HRESULT ClearRecurrencePattern() override
+    {
+        m_item->pattern.reset();
+        return S_OK;
+    }
+    HRESULT SkipRecurrence() override { return E_NOTIMPL; }
+    HRESULT get_IsRecurring(VARIANT_BOOL* v) override
+    {
+        if (!v)
+            return E_POINTER;
+        *v = IsRecurring(*m_item) ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT get_Subject(BSTR* v) override { return GetText(m_item->bag, kTagSubject, v); }
+    HRESULT put_Subject(BSTR v) override { return PutText(m_item->bag, kTagSubject, v); }
+    HRESULT get_Categories(BSTR* v) override { return GetText(m_item->bag, kTagCategoryNames, v); }
+    HRESULT put_Categories(BSTR v) override { return PutText(m_item->bag, kTagCategoryNames, v); }
+    HRESULT get_StartDate(DATE* v) override { return GetLocalDate(m_item->bag, kTagTaskStart, v); }
+    HRESULT put_StartDate(DATE v) override { return PutDate(kTagTaskStart, v); }
+    HRESULT get_DueDate(DATE* v) override { return GetLocalDate(m_item->bag, kTagDueDate, v); }
+    HRESULT put_DueDate(DATE v) override { return PutDate(kTagDueDate, v); }
+    HRESULT get_DateCompleted(DATE* v) override { return GetLocalDate(m_item->bag, kTagDateCompleted, v); }
+    HRESULT put_DateCompleted(DATE v) override { return PutDate(kTagDateCompleted, v); }
+    HRESULT get_Complete(VARIANT_BOOL* v) override { return GetFlag(m_item->bag, kTagComplete, v); }
+    HRESULT put_Complete(VARIANT_BOOL v) override { return PutFlag(kTagComplete, v); }
+    HRESULT get_Importance(LONG* v) override
+    {
+        if (!v)
+            return E_POINTER;
+        int64_t stored = m_item->bag.Number(kTagImportance, 2);
+        *v = stored == 1 ? olImportanceHigh : stored == 3 ? olImportanceLow : olImportanceNormal;
+        return S_OK;
+    }
+    HRESULT put_Importance(LONG v) override
+    {
+        if (v < olImportanceLow || v > olImportanceHigh)
+            return E_INVALIDARG;
+        m_item->bag.SetNumber(kTagImportance, v == olImportanceHigh ? 1 : v == olImportanceLow ? 3 : 2);
+        return S_OK;
+    }
+    HRESULT get_Sensitivity(LONG* v) override { return GetNumber(m_item->bag, kTagSensitivity, olNormal, v); }
+    HRESULT put_Sensitivity(LONG v) override
+    {
+        if (v < olNormal || v > olConfidential)
+            return E_INVALIDARG;
+        m_item->bag.SetNumber(kTagSensitivity, v);
+        return S_OK;
+    }
+    HRESULT get_TeamTask(VARIANT_BOOL* v) override { return GetFlag(m_item->bag, kTagTeamTask, v); }
+    HRESULT put_TeamTask(VARIANT_BOOL v) override { return PutFlag(kTagTeamTask, v); }
+    HRESULT get_ReminderSet(VARIANT_BOOL* v) override { return GetFlag(m_item->bag, kTagReminderSet, v); }
+    HRESULT put_ReminderSet(VARIANT_BOOL v) override { return PutFlag(kTagReminderSet, v); }
+    HRESULT get_ReminderTime(DATE* v) override { return GetLocalDate(m_item->bag, kTagReminderTime, v); }
+    HRESULT put_ReminderTime(DATE v) override { return PutDate(kTagReminderTime, v); }
+    HRESULT get_ReminderOptions(LONG* v) override { return GetNumber(m_item->bag, kTagReminderOptions, 0, v); }
+    HRESULT put_ReminderOptions(LONG v) override
+    {
+        m_item->bag.SetNumber(kTagReminderOptions, v);
+        return S_OK;
+    }
+    HRESULT get_ReminderSoundFile(BSTR* v) override { return GetText(m_item->bag, kTagReminderSound, v); }
+    HRESULT put_ReminderSoundFile(BSTR v) override { return PutText(m_item->bag, kTagReminderSound, v); }
+    HRESULT get_Body(BSTR* v) override { return GetText(m_item->bag, kTagBody, v); }
+    HRESULT put_Body(BSTR v) override { return PutText(m_item->bag, kTagBody, v); }
+    HRESULT get_BodyInk(CEBLOB* v) override { return GetNote(m_item->bag, v); }
+    HRESULT put_BodyInk(CEBLOB* v) override { return PutNote(m_item->bag, v); }
+    HRESULT get_Oid(LONG* v) override
+    {
+        if (!v)
+            return E_POINTER;
+        *v = static_cast<LONG>(m_item->oid);
+        return S_OK;
+    }
+    HRESULT Save() override { return SaveItem(m_context.Store(), *m_item); }
+    HRESULT Delete() override
+    {
+        if (!m_item->oid || !m_context.Store().Delete(ItemKind::Task, m_item->oid))
+            return E_FAIL;
+        m_item->oid = 0;
+        m_item->storedTags.clear();
+        return S_OK;
+    }
+    HRESULT Copy(ITask** copy) override
+    {
+        if (!copy)
+            return E_POINTER;
+        auto item = std::make_shared<ItemData>(*m_item);
+        item->oid = 0;
+        item->storedTags.clear();
+        if (m_item->pattern)
+            item->pattern = std::make_shared<RecurrenceData>(*m_item->pattern);
+        *copy = NewTaskObject(m_context, std::move(item));
+        return S_OK;
+    }
+    HRESULT Display() override { return E_NOTIMPL; }
+    HRESULT get_Application(IPOutlookApp** app) override { return GiveOut(m_context.App(), app); }
+
+private:
+    const IID& Id() const override { return IID_ITask; }
+    HRESULT PutDate(CEPROPID tag, DATE v)
+    {
+        SYSTEMTIME check;
+        if (!VariantTimeToSystemTime(v, &check))
+            return E_INVALIDARG;
+        PutLocalDate(m_item->bag, tag, v);
+        return S_OK;
+    }
+    HRESULT PutFlag(CEPROPID tag, VARIANT_BOOL v)
+    {
+        m_item->bag.SetNumber(tag, v ? 1 : 0);
+        return S_OK;
+    }
+
+    ItemContext m_context;
+    std::shared_ptr<ItemData> m_item;
+};
+
+} // namespace
+
+ITask* NewTaskObject(const ItemContext& context, std::shared_ptr<ItemData> item)
+{
+    return new Task(context, std::move(item));
+}
