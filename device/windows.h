@@ -12,6 +12,7 @@
 #include "device/db/local_memory.h"
 #include "device/db/object_store.h"
 #include "device/fs/file_api.h"
+#include "device/ipc/desktop_window.h"
 #include "device/reg/registry.h"
 #include "device/sys/debug_output.h"
 #include "device/sys/device_clock.h"

@@ -4,6 +4,7 @@
 #include "device/win/input.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -196,6 +197,7 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd)
         s_active = root;
         wanted = root;
     }
+    User::NoteWindowChange();
     if (old != wanted) {
         if (old && User::Find(old))
             User::Send(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(wanted));
@@ -266,6 +268,15 @@ HWND WINAPI WindowFromPoint(POINT Point)
 
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {
+    if (!User::Find(hWnd)) {
+        User::RemoteWindows* remote = User::Remote();
+        std::optional<User::RemoteWindowInfo> info = hWnd && remote ? remote->Describe(hWnd) : std::nullopt;
+        if (info) {
+            if (lpdwProcessId)
+                *lpdwProcessId = info->pid;
+            return info->threadId;
+        }
+    }
     std::scoped_lock lock(User::Lock());
     Window* window = User::Find(hWnd);
     if (!window) {

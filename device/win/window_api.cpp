@@ -3,6 +3,7 @@
 #include "device/win/window_api.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "device/base/last_error.h"
@@ -23,6 +24,13 @@ Window* FindOrFail(HWND hwnd)
     if (!window)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return window;
+}
+
+// What the window directory knows of a window that is not this process's.
+std::optional<User::RemoteWindowInfo> DescribeRemote(HWND hwnd)
+{
+    User::RemoteWindows* remote = User::Remote();
+    return hwnd && remote ? remote->Describe(hwnd) : std::nullopt;
 }
 
 std::u16string_view ViewOf(LPCWSTR text)
@@ -140,11 +148,17 @@ BOOL WINAPI GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW 
 
 int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount)
 {
-    std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
-    if (!window || !lpClassName || nMaxCount <= 0)
+    {
+        std::scoped_lock lock(User::Lock());
+        if (Window* window = User::Find(hWnd))
+            return User::CopyText(window->cls->name, lpClassName, nMaxCount);
+    }
+    std::optional<User::RemoteWindowInfo> remote = DescribeRemote(hWnd);
+    if (!remote) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
-    return User::CopyText(window->cls->name, lpClassName, nMaxCount);
+    }
+    return User::CopyText(remote->cls, lpClassName, nMaxCount);
 }
 
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
@@ -214,6 +228,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     User::Send(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
     if (dwStyle & WS_VISIBLE)
         InvalidateRect(hwnd, nullptr, TRUE);
+    User::NoteWindowChange();
     return hwnd;
 }
 
@@ -241,6 +256,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
         DestroyWindow(popup);
     SendDestroy(hWnd);
     SendNcDestroyAndFree(hWnd);
+    User::NoteWindowChange();
     return TRUE;
 }
 
@@ -254,9 +270,19 @@ BOOL WINAPI IsWindow(HWND hWnd)
 
 BOOL WINAPI IsWindowVisible(HWND hWnd)
 {
-    std::scoped_lock lock(User::Lock());
-    Window* window = User::Find(hWnd);
-    return window && User::IsVisibleThroughAncestors(*window) ? TRUE : FALSE;
+    {
+        std::scoped_lock lock(User::Lock());
+        if (Window* window = User::Find(hWnd))
+            return User::IsVisibleThroughAncestors(*window) ? TRUE : FALSE;
+    }
+    // A window of another process: its own style and those of its ancestors there.
+    for (std::optional<User::RemoteWindowInfo> w = DescribeRemote(hWnd); w; w = DescribeRemote(w->parent)) {
+        if (!(w->style & WS_VISIBLE))
+            return FALSE;
+        if (!w->parent)
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd)
@@ -302,15 +328,26 @@ BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd)
 
 HWND WINAPI GetParent(HWND hWnd)
 {
-    std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
-    if (!window)
+    {
+        std::scoped_lock lock(User::Lock());
+        if (Window* window = User::Find(hWnd))
+            return window->parent ? window->parent : window->owner;
+    }
+    std::optional<User::RemoteWindowInfo> remote = DescribeRemote(hWnd);
+    if (!remote) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
-    return window->parent ? window->parent : window->owner;
+    }
+    return remote->parent ? remote->parent : remote->owner;
 }
 
 HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
 {
+    if (!User::Find(hWnd)) {
+        User::RemoteWindows* remote = User::Remote();
+        if (hWnd && remote && remote->IsWindow(hWnd))
+            return remote->Related(hWnd, uCmd);
+    }
     std::scoped_lock lock(User::Lock());
     Window* window = FindOrFail(hWnd);
     if (!window)
@@ -353,6 +390,10 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName)
 
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount)
 {
+    if (!User::Find(hWnd)) {
+        if (std::optional<User::RemoteWindowInfo> remote = DescribeRemote(hWnd))
+            return lpString && nMaxCount > 0 ? User::CopyText(remote->text, lpString, nMaxCount) : 0;
+    }
     DWORD thread;
     {
         std::scoped_lock lock(User::Lock());
@@ -369,9 +410,15 @@ int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount)
 
 int WINAPI GetWindowTextLengthW(HWND hWnd)
 {
-    std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
-    return window ? static_cast<int>(window->text.size()) : 0;
+    {
+        std::scoped_lock lock(User::Lock());
+        if (Window* window = User::Find(hWnd))
+            return static_cast<int>(window->text.size());
+    }
+    std::optional<User::RemoteWindowInfo> remote = DescribeRemote(hWnd);
+    if (!remote)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return remote ? static_cast<int>(remote->text.size()) : 0;
 }
 
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString)
@@ -486,6 +533,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         User::Send(hWnd, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
     if ((shown || moved || sized) && !(uFlags & SWP_NOREDRAW))
         InvalidateRect(hWnd, nullptr, TRUE);
+    User::NoteWindowChange();
     return TRUE;
 }
 
@@ -515,6 +563,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
         User::Send(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         if (show)
             InvalidateRect(hWnd, nullptr, TRUE);
+        User::NoteWindowChange();
     }
     if (activate && topLevel)
         SetForegroundWindow(hWnd);
@@ -588,8 +637,10 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
             return 0;
         }
     }
-    if (styleChanged)
+    if (styleChanged) {
         User::Send(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), 0);
+        User::NoteWindowChange();
+    }
     return old;
 }
 
@@ -621,11 +672,14 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     switch (Msg) {
     case WM_SETTEXT: {
-        std::scoped_lock lock(User::Lock());
-        Window* window = User::Find(hWnd);
-        if (!window)
-            return FALSE;
-        window->text = std::u16string(ViewOf(reinterpret_cast<LPCWSTR>(lParam)));
+        {
+            std::scoped_lock lock(User::Lock());
+            Window* window = User::Find(hWnd);
+            if (!window)
+                return FALSE;
+            window->text = std::u16string(ViewOf(reinterpret_cast<LPCWSTR>(lParam)));
+        }
+        User::NoteWindowChange();
         return TRUE;
     }
     case WM_GETTEXT: {

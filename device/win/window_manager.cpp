@@ -28,6 +28,7 @@ struct State {
     uint32_t block = 0;                    // current handle block, 0: none taken yet
     ATOM nextAtom = 0xC000;
     RemoteWindows* remote = nullptr;
+    WindowChangeHook changeHook = nullptr;
     uint32_t nextSlot = kSlotsPerBlock;
     bool hookAdded = false;
 };
@@ -171,6 +172,17 @@ void SetRemoteWindows(RemoteWindows* remote)
 RemoteWindows* Remote()
 {
     return S().remote;
+}
+
+void SetWindowChangeHook(WindowChangeHook hook)
+{
+    S().changeHook = hook;
+}
+
+void NoteWindowChange()
+{
+    if (WindowChangeHook hook = S().changeHook)
+        hook();
 }
 
 WindowClass* AddClass(const WNDCLASSW& wc)

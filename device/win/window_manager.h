@@ -20,6 +20,7 @@
 #include "device/win/message_queue.h"
 #include "device/win/win_constants.h"
 
+class DisplayList;
 class Surface;
 
 namespace User {
@@ -54,9 +55,21 @@ struct Window {
     bool erase = false;
     bool destroying = false;
     std::shared_ptr<Surface> surface;      // top-level windows: what the window draws into
+    std::shared_ptr<DisplayList> recording; // what the window's contexts draw, when asked
 };
 
 std::recursive_mutex& Lock();
+
+// A window of another process as the window directory knows it.
+struct RemoteWindowInfo {
+    DWORD pid = 0;
+    DWORD threadId = 0;
+    HWND parent = nullptr;                 // nullptr: top-level
+    HWND owner = nullptr;
+    DWORD style = 0;
+    std::u16string cls;
+    std::u16string text;
+};
 
 // What the window directory answers for windows of other processes. The cross-process layer
 // installs one; without it only this process's windows exist.
@@ -64,6 +77,9 @@ class RemoteWindows {
 public:
     virtual ~RemoteWindows() = default;
     virtual bool IsWindow(HWND hwnd) = 0;
+    virtual std::optional<RemoteWindowInfo> Describe(HWND hwnd) = 0;
+    // GetWindow's relative (GW_CHILD, GW_HWNDNEXT, ...) of a window of another process.
+    virtual HWND Related(HWND hwnd, UINT cmd) = 0;
     virtual bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual std::optional<LRESULT> Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     // A top-level window of another process by class and text (nullptr: any), or nullptr.
@@ -71,6 +87,13 @@ public:
 };
 void SetRemoteWindows(RemoteWindows* remote);
 RemoteWindows* Remote();
+
+// Called, without Lock() held, after this process's windows changed: one was created or
+// destroyed, or its text, style, visibility, place or z-order changed. The cross-process layer
+// installs it to keep the window directory current.
+using WindowChangeHook = void (*)();
+void SetWindowChangeHook(WindowChangeHook hook);
+void NoteWindowChange();
 
 // This process's live window, or nullptr (never a window of another process).
 Window* Find(HWND hwnd);
