@@ -1,0 +1,202 @@
+// tools/noonlit-settings/settings_access.cpp: reading, creating and changing a settings file on the
+// host or inside the device.
+#include "tools/noonlit-settings/settings_access.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "device/base/codepage.h"
+#include "device/base/last_error.h"
+#include "settings/envfile/env_file.h"
+
+namespace {
+
+// Large enough for any settings file and a good deal of garbage after it.
+constexpr uint32_t kReadLimit = 16u << 20;
+
+std::string LastErrorText(const char* what)
+{
+    return std::string(what) + " (error " + std::to_string(GetLastError()) + ")";
+}
+
+std::vector<uint8_t> SectionBytes(const EnvSettings& s, EnvSection section, size_t& offset)
+{
+    auto vec = [](const auto& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); };
+    switch (section) {
+    case EnvSection::ItemList:  offset = kEnvItemListOffset; return vec(EncodeItemList(s.items));
+    case EnvSection::Schedule:  offset = kEnvScheduleOffset; return vec(EncodeSchedule(s.schedule));
+    case EnvSection::Weather:   offset = kEnvWeatherOffset; return EncodeWeather(s.weather);
+    case EnvSection::Owner:     offset = kEnvOwnerOffset; return EncodeOwner(s.owner);
+    case EnvSection::Alarm:     offset = kEnvAlarmOffset; return vec(EncodeAlarm(s.alarm));
+    case EnvSection::Shortcuts: offset = kEnvShortcutsOffset; return EncodeShortcuts(s.shortcuts);
+    }
+    offset = 0;
+    return {};
+}
+
+// Checks the file before a change: only a well-formed file of the fixed size is changed.
+bool CheckChangeable(std::span<const uint8_t> bytes, std::string& error)
+{
+    if (CheckEnvHeader(bytes) != EnvHeader::Valid) {
+        error = "not a settings file (magic or version)";
+        return false;
+    }
+    if (bytes.size() != kEnvFileSize) {
+        error = "settings file of " + std::to_string(bytes.size()) + " bytes, not " +
+                std::to_string(kEnvFileSize) + "; not changed";
+        return false;
+    }
+    return true;
+}
+
+bool ApplyAll(EnvSettings& s, const std::vector<std::string>& assignments, std::set<EnvSection>& touched,
+              std::string& error)
+{
+    for (const std::string& assignment : assignments) {
+        EnvSection section;
+        if (!ApplySetting(s, assignment, section, error))
+            return false;
+        touched.insert(section);
+    }
+    return true;
+}
+
+bool ReadDeviceFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    DeviceFile file;
+    // Read as the Today item reads it, but nothing is created or replaced.
+    if (!file.Open(Utf8ToWide(path), DeviceFile::kModeRead | DeviceFile::kShareDenyNone)) {
+        error = LastErrorText("cannot open");
+        return false;
+    }
+    bytes.resize(std::min(file.Length(), kReadLimit));
+    bytes.resize(file.Read(bytes));
+    return true;
+}
+
+bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool CreateHostFile(const std::string& path, EnvCreator creator, std::string& error)
+{
+    // Written beside the target and renamed over it, so a failure leaves the old file or none.
+    const std::string temporary = path + ".new";
+    std::vector<uint8_t> image = DefaultEnvFileImage(creator);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+        if (out.flush().good()) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::rename(temporary, path, ec);
+            if (!ec)
+                return true;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    error = "cannot write";
+    return false;
+}
+
+bool ChangeDeviceFile(const std::string& path, const std::vector<std::string>& assignments, std::string& error)
+{
+    // Held exclusively for the whole change, as the settings program holds it.
+    EnvFile file;
+    if (!file.OpenPath(Utf8ToWide(path), EnvOpener::WeatherUpdater)) {
+        error = LastErrorText("cannot open for writing");
+        return false;
+    }
+    if (file.ReadHeader() != EnvHeader::Valid) {
+        error = "not a settings file (magic or version)";
+        return false;
+    }
+    if (file.Length() != kEnvFileSize) {
+        error = "settings file of " + std::to_string(file.Length()) + " bytes, not " +
+                std::to_string(kEnvFileSize) + "; not changed";
+        return false;
+    }
+    EnvSettings s = DefaultSettings(EnvCreator::TodayItem);
+    (void)file.ReadAll(s);   // the size was checked: every section is there
+    std::set<EnvSection> touched;
+    if (!ApplyAll(s, assignments, touched, error))
+        return false;
+    for (EnvSection section : touched) {
+        bool written = false;
+        switch (section) {
+        case EnvSection::ItemList:  written = file.WriteItemList(s.items); break;
+        case EnvSection::Schedule:  written = file.WriteSchedule(s.schedule); break;
+        case EnvSection::Weather:   written = file.WriteWeather(s.weather); break;
+        case EnvSection::Owner:     written = file.WriteOwner(s.owner); break;
+        case EnvSection::Alarm:     written = file.WriteAlarm(s.alarm); break;
+        case EnvSection::Shortcuts: written = file.WriteShortcuts(s.shortcuts); break;
+        }
+        if (!written) {
+            error = LastErrorText("cannot write");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ChangeHostFile(const std::string& path, const std::vector<std::string>& assignments, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadHostFile(path, bytes, error) || !CheckChangeable(bytes, error))
+        return false;
+    EnvSettings s = DecodeEnvFile(bytes);
+    std::set<EnvSection> touched;
+    if (!ApplyAll(s, assignments, touched, error))
+        return false;
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    for (EnvSection section : touched) {
+        size_t offset = 0;
+        std::vector<uint8_t> sectionBytes = SectionBytes(s, section, offset);
+        out.seekp(std::streamoff(offset));
+        out.write(reinterpret_cast<const char*>(sectionBytes.data()), std::streamsize(sectionBytes.size()));
+    }
+    if (!out.flush().good()) {
+        error = "cannot write";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsDevicePath(const std::string& path)
+{
+    return !path.empty() && path[0] == '\\';
+}
+
+bool ReadSettingsFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    return IsDevicePath(path) ? ReadDeviceFile(path, bytes, error) : ReadHostFile(path, bytes, error);
+}
+
+bool CreateSettingsFile(const std::string& path, EnvCreator creator, std::string& error)
+{
+    if (!IsDevicePath(path))
+        return CreateHostFile(path, creator, error);
+    EnvFile file;
+    if (file.CreateDefault(Utf8ToWide(path), creator))
+        return true;
+    error = LastErrorText("cannot create");
+    return false;
+}
+
+bool ChangeSettingsFile(const std::string& path, const std::vector<std::string>& assignments, std::string& error)
+{
+    return IsDevicePath(path) ? ChangeDeviceFile(path, assignments, error)
+                              : ChangeHostFile(path, assignments, error);
+}

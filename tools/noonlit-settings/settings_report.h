@@ -1,0 +1,24 @@
+// tools/noonlit-settings/settings_report.h: the settings file's sections as a person reads them
+// (text) and as a program reads them (JSON), and the plain fields that `set` may change.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "settings/envfile/env_layout.h"
+
+// Text report: header line, then each section with its fields, the eight weather records and the
+// shortcuts in use. FILE_SIZE and HEADER describe the file the settings came from.
+std::string SettingsText(const EnvSettings& s, size_t fileSize);
+// JSON object with the keys items, schedule, weather, owner, alarm and shortcuts.
+std::string SettingsJson(const EnvSettings& s);
+
+// Which section a field belongs to, so the caller writes that section alone.
+enum class EnvSection { ItemList, Schedule, Weather, Owner, Alarm, Shortcuts };
+
+// Applies ASSIGNMENT ("owner.text=...", "schedule.fontSize=2", "items.0.shown=0") to S. False with
+// ERROR set when the field is unknown or the value is not a 32-bit integer for a number field.
+[[nodiscard]] bool ApplySetting(EnvSettings& s, std::string_view assignment, EnvSection& section,
+                                std::string& error);
+// The names ApplySetting knows, one per line, for --help.
+std::string SettingNames();
