@@ -3,4 +3,5 @@
 
 #include "pimvale/calendar.h"
 #include "pimvale/containers.h"
+#include "pimvale/nodes.h"
 #include "pimvale/records.h"

@@ -1,0 +1,26 @@
+// pim/frame/library.h: the library's process-wide state as its parts reach it: the module
+// instance, the client window, the environment, the store objects, and the frame's two services.
+// All of it is used from the client's GUI thread only.
+#pragma once
+
+#include "device/base/wintypes.h"
+#include "pimvale/frame.h"
+
+class CkDbStore;
+class CkOutlookAccess;
+
+// The instance handle under which the library registers its window classes.
+HINSTANCE LibraryInstance();
+// The window given to PVL_Initialize, or null.
+HWND LibraryClientWindow();
+// The environment record copied by PVL_Initialize (zero before).
+_stEnvFlag& LibraryEnv();
+// The store objects; null unless the library is initialised for appointments, tasks or contacts.
+CkDbStore* LibraryStore();
+CkOutlookAccess* LibraryOutlook();
+
+// The Today item's window: the window with text "VARNOWSUN" on the third level of first children
+// below the top-level window of class "DesktopExplorerWindow"; null when any step finds none.
+HWND FindTodayWindow();
+// The device's local clock as a file time, without any zone change, written into STAMP.
+void CurrentTimeStamp(FILETIME& stamp);

@@ -1,0 +1,279 @@
+// pim/store/apt_loader.cpp: appointments from "Appointments Database": a month into day lists,
+// the recurring ones, and pages of appointments at one place.
+// The database's first sort order is the start time, so a walk from a start time onwards meets
+// later starts only.
+#include <new>
+
+#include "pim/calendar/duration.h"
+#include "pim/calendar/gregorian.h"
+#include "pim/store/apt_day_order.h"
+#include "pim/store/db_store.h"
+#include "pim/store/record_props.h"
+#include "pim/store/store_messages.h"
+#include "pim/store/store_time.h"
+
+namespace {
+
+constexpr CEPROPID kRecurring = 0x42230002;
+constexpr CEPROPID kSubject = 0x0037001F;
+constexpr CEPROPID kLocation = 0x4208001F;
+constexpr CEPROPID kStart = 0x420D0040;
+constexpr CEPROPID kDuration = 0x42130003;
+constexpr CEPROPID kAllDay = 0x42150003;
+constexpr CEPROPID kReminder = 0x45030002;
+constexpr CEPROPID kBusy = 0x000F0002;          // read, not used
+constexpr CEPROPID kPrivate = 0x00040002;
+constexpr CEPROPID kCategories = 0x00160041;
+constexpr CEPROPID kNote = 0x00170041;
+constexpr CEPROPID kRecipients = 0x00300041;
+
+CEOID ReadAptRecord(HANDLE db, RecordProps& props)
+{
+    return props.Read(db, {kRecurring, kSubject, kLocation, kStart, kDuration, kAllDay, kReminder,
+                           kBusy, kPrivate, kCategories, kNote, kRecipients});
+}
+
+int MonthKey(int year, int month)
+{
+    return year * 12 + month;
+}
+
+// Fills NODE (zeroed, oid set) from an appointment record: texts, flags, start, end by the end
+// rule, categories and marks. Recurring stays 0. A missing start shows MISSINGSTART and leaves the
+// start (and so the end) at zero.
+void FillAptNode(_stAptNode& node, const RecordProps& props, const WCHAR* missingStart)
+{
+    CopyText(node.szSubject, props.Text(kSubject));
+    CopyText(node.szLocation, props.Text(kLocation));
+    if (props.IsOne(kAllDay))
+        node.dwFlags |= 0x1;
+
+    int64_t start = 0;
+    if (props.Ticks(kStart, start)) {
+        const LocalStamp local = LocalStampOfUtc(start);
+        node.nStartYear = local.year;
+        node.nStartMonth = local.month;
+        node.nStartDay = local.day;
+        node.nStartHour = local.hour;
+        node.nStartMinute = local.minute;
+    } else {
+        ShowStoreMessage(missingStart, u"일정", MB_OK);
+    }
+
+    SYSTEMTIME from{};
+    from.wYear = WORD(node.nStartYear);
+    from.wMonth = WORD(node.nStartMonth);
+    from.wDay = WORD(node.nStartDay);
+    from.wHour = WORD(node.nStartHour);
+    from.wMinute = WORD(node.nStartMinute);
+    SYSTEMTIME to{};
+    AddDurationMinutes(from, props.Int(kDuration, 0), to);
+    node.nEndYear = to.wYear;
+    node.nEndMonth = to.wMonth;
+    node.nEndDay = to.wDay;
+    node.nEndHour = to.wHour;
+    node.nEndMinute = to.wMinute;
+    if (node.nEndYear != node.nStartYear || node.nEndMonth != node.nStartMonth ||
+        node.nEndDay != node.nStartDay)
+        node.dwFlags |= 0x2;
+
+    node.nCateCount = ReadCategorySet(props.Blob(kCategories), node.nCategories);
+    if (props.IsOne(kReminder))
+        node.dwMarks |= 0x1;
+    if (props.IsOne(kPrivate))
+        node.dwMarks |= 0x2;
+    if (props.BlobSize(kNote))
+        node.dwMarks |= 0x4;
+    if (props.BlobSize(kRecipients))
+        node.dwMarks |= 0x8;
+}
+
+// Fills NODE (zeroed) for a page of appointments at a place: texts, all-day flag, start, the
+// exact end (start plus the duration, converted on its own) and the recurring mark.
+void FillPlaceNode(_stAptNode& node, CEOID oid, const RecordProps& props)
+{
+    node.dwOid = oid;
+    CopyText(node.szSubject, props.Text(kSubject));
+    CopyText(node.szLocation, props.Text(kLocation));
+    if (props.IsOne(kAllDay))
+        node.dwFlags |= 0x1;
+    node.nRecurring = props.Int(kRecurring, 0);
+    int64_t start = 0;
+    if (!props.Ticks(kStart, start)) {
+        ShowStoreMessage(u"일정 시작일이 존재하지 않습니다", u"일정", MB_OK);
+        return;
+    }
+    const LocalStamp from = LocalStampOfUtc(start);
+    node.nStartYear = from.year;
+    node.nStartMonth = from.month;
+    node.nStartDay = from.day;
+    node.nStartHour = from.hour;
+    node.nStartMinute = from.minute;
+    int64_t end = 0;
+    if (__builtin_add_overflow(start, props.Int(kDuration, 0) * kTicksPerMinute, &end))
+        end = start;
+    const LocalStamp to = LocalStampOfUtc(end);
+    node.nEndYear = to.year;
+    node.nEndMonth = to.month;
+    node.nEndDay = to.day;
+    node.nEndHour = to.hour;
+    node.nEndMinute = to.minute;
+}
+
+// Exact comparison, code unit by code unit.
+bool SameText(const WCHAR* a, const WCHAR* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// Enters copies of NODE into the slots of the days of (year, month) it covers; false when a copy
+// could not be had.
+bool EnterIntoMonth(const _stAptNode& node, int year, int month, AptDaySlot* slots)
+{
+    const int days = DaysInMonth(year, month);
+    const int asked = MonthKey(year, month);
+    const int first = MonthKey(node.nStartYear, node.nStartMonth) < asked ? 1 : node.nStartDay;
+    const int last = MonthKey(node.nEndYear, node.nEndMonth) > asked ? days : node.nEndDay;
+    for (int day = first < 1 ? 1 : first; day <= last && day <= days; ++day) {
+        auto* copy = new (std::nothrow) _stAptNode(node);
+        if (!copy)
+            return false;
+        InsertInDayOrder(slots[day].appointments, copy);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CkDbStore::LoadMonthApt(int year, int month, AptDaySlot* slots)
+{
+    if (!m_appointments.handle || !slots || !IsMonth(month))
+        return false;
+    int prevYear = year, prevMonth = month;
+    StepPrevMonth(prevYear, prevMonth);
+    const int asked = MonthKey(year, month);
+
+    CEPROPVAL from{};
+    from.propid = kStart;
+    const int64_t ticks = TicksOfDate(prevYear, prevMonth, 1);
+    from.val.filetime.dwLowDateTime = DWORD(uint64_t(ticks));
+    from.val.filetime.dwHighDateTime = DWORD(uint64_t(ticks) >> 32);
+    HANDLE db = m_appointments.handle;
+    if (!CeSeekDatabaseEx(db, CEDB_SEEK_VALUEGREATER, reinterpret_cast<DWORD_PTR>(&from), 1,
+                          nullptr))
+        return true;
+
+    for (;;) {
+        RecordProps props;
+        const CEOID oid = ReadAptRecord(db, props);
+        if (!oid)
+            return false;
+        if (props.HasProps() && !props.IsOne(kRecurring)) {
+            _stAptNode node{};
+            node.dwOid = oid;
+            FillAptNode(node, props, u"일정 시작일이 없습니다");
+            if (MonthKey(node.nStartYear, node.nStartMonth) > asked)
+                return true;
+            if (MonthKey(node.nEndYear, node.nEndMonth) >= asked &&
+                !EnterIntoMonth(node, year, month, slots))
+                return false;
+        }
+        if (!CeSeekDatabaseEx(db, CEDB_SEEK_CURRENT, 1, 1, nullptr))
+            return true;
+    }
+}
+
+bool CkDbStore::LoadRecurApt(CkPtrList& list)
+{
+    DWORD count = 0;
+    if (!m_appointments.handle || !DatabaseRecordCount(m_appointments.oid, count))
+        return false;
+    HANDLE db = m_appointments.handle;
+    for (DWORD i = 0; i < count; ++i) {
+        const CEOID at = i == 0 ? CeSeekDatabaseEx(db, CEDB_SEEK_BEGINNING, 0, 1, nullptr)
+                                : CeSeekDatabaseEx(db, CEDB_SEEK_CURRENT, 1, 1, nullptr);
+        if (!at)
+            return false;
+        RecordProps mark;
+        if (!mark.Read(db, {kRecurring}))
+            return false;
+        if (!mark.IsOne(kRecurring))
+            continue;
+        RecordProps props;
+        const CEOID oid = ReadAptRecord(db, props);
+        if (!oid)
+            return false;
+        if (!props.HasProps())
+            continue;
+        auto* unit = new (std::nothrow) _stRecurrUnit{};
+        if (!unit)
+            return false;
+        unit->stNode.dwOid = oid;
+        FillAptNode(unit->stNode, props, u"시작일이 없습니다");
+        list.AddTail(unit);
+    }
+    return true;
+}
+
+int CkDbStore::ReadPlaceApt(int backward, unsigned long startOid, int& moreForward,
+                            int& moreBackward, CkPtrList& list, const WCHAR* location, int count)
+{
+    int& more = backward ? moreBackward : moreForward;
+    const DWORD step = backward ? DWORD(-1) : 1;
+    HANDLE db = m_appointments.handle;
+    if (!db) {
+        more = 0;
+        return 0;
+    }
+    CEOID at = 0;
+    if (startOid) {
+        at = CeSeekDatabaseEx(db, CEDB_SEEK_CEOID, startOid, 1, nullptr);
+        if (at)
+            at = CeSeekDatabaseEx(db, CEDB_SEEK_CURRENT, step, 1, nullptr);
+    } else {
+        at = CeSeekDatabaseEx(db, CEDB_SEEK_END, 0, 1, nullptr);
+    }
+    if (!at) {
+        more = 0;
+        return 1;
+    }
+
+    const int wanted = count > 0 ? count : 1;
+    int taken = 0;
+    for (;;) {
+        RecordProps props;
+        const CEOID oid = props.Read(db, {kLocation, kSubject, kStart, kDuration, kAllDay,
+                                          kReminder, kBusy, kRecurring});
+        if (!oid) {
+            more = 0;
+            return 0;
+        }
+        const WCHAR* place = props.Text(kLocation);
+        if (props.HasProps() && place && location && SameText(place, location)) {
+            auto* node = new (std::nothrow) _stAptNode{};
+            if (!node) {
+                more = 0;
+                return 0;
+            }
+            FillPlaceNode(*node, oid, props);
+            if (backward)
+                list.AddTail(node);
+            else
+                list.AddHead(node);
+            ++taken;
+        }
+        const bool next = CeSeekDatabaseEx(db, CEDB_SEEK_CURRENT, step, 1, nullptr) != 0;
+        if (!next) {
+            more = 0;
+            return 1;
+        }
+        if (taken == wanted) {
+            more = 1;
+            return 1;
+        }
+    }
+}

@@ -1,0 +1,85 @@
+// pim/store/db_store.h: CkDbStore, the library's access to the Pocket Outlook object-store
+// databases and to its own two extension databases.
+// 1. One instance lives from the library's initialisation (for appointments, tasks or contacts)
+//    to its termination; every database handle stays open in between. Loaders neither open nor
+//    close a database and keep no state between calls.
+// 2. Opened always: "\Categories Database" (change reports to the host window) and
+//    DaylarkCateExtDB. With appointments: "Appointments Database"; with tasks or appointments:
+//    "Tasks Database"; with contacts: "Contacts Database" and DaylarkCttExtDB. Each Pocket Outlook
+//    database of a kind reports its changes to a hidden window of class "NOTIWND" made for it.
+// 3. The loaders only add nodes to the caller's containers; each node is its own heap block made
+//    with new (free it with delete). A false result leaves what was added; the caller discards it.
+#pragma once
+
+#include <cstdint>
+
+#include "device/db/object_store.h"
+#include "device/win/window_api.h"
+#include "pim/store/day_slot.h"
+#include "pimvale/containers.h"
+#include "pimvale/nodes.h"
+#include "pimvale/records.h"
+
+// Bits of the kinds mask.
+constexpr uint32_t kKindTasks = 0x01;
+constexpr uint32_t kKindAppointments = 0x02;
+constexpr uint32_t kKindContacts = 0x04;
+constexpr uint32_t kKindAnniversaries = 0x10;
+
+class CkDbStore {
+public:
+    CkDbStore() = default;
+    CkDbStore(const CkDbStore&) = delete;
+    CkDbStore& operator=(const CkDbStore&) = delete;
+    ~CkDbStore();
+
+    // True when every database the mask needs is open. A Pocket Outlook database that cannot be
+    // opened fails without a message; the extension databases show their numbered messages.
+    bool Open(uint32_t kindMask, HWND host);
+    bool Close();   // always true
+
+    // Non-recurring appointments of (year, month) into SLOTS[1..31], each day in day-list order.
+    bool LoadMonthApt(int year, int month, AptDaySlot* slots);
+    // Every recurring appointment as a _stRecurrUnit (pattern part zero), in database order.
+    bool LoadRecurApt(CkPtrList& list);
+    // Tasks as _stTskNode into TASKS, recurring tasks as _stRecurrUnit into RECURRING.
+    bool LoadTasks(CkPtrArray& tasks, CkPtrList& recurring);
+    bool LoadContacts(CkPtrArray& contacts);
+    bool LoadCategories(CkPtrArray& categories);
+    // A page of the appointments whose location equals LOCATION, latest start first; see
+    // PVL_ReadPNTAPT.
+    int ReadPlaceApt(int backward, unsigned long startOid, int& moreForward, int& moreBackward,
+                     CkPtrList& list, const WCHAR* location, int count);
+
+    HWND AptWindow() const { return m_aptWindow; }
+    HWND TskWindow() const { return m_tskWindow; }
+    HWND CttWindow() const { return m_cttWindow; }
+    HANDLE CateExtDb() const { return m_cateExt.handle; }
+    HANDLE CttExtDb() const { return m_cttExt.handle; }
+
+private:
+    struct Db {
+        CEOID oid = 0;
+        HANDLE handle = nullptr;
+    };
+
+    bool OpenOutlookDb(Db& db, const WCHAR* name, HWND reports);
+    bool OpenExtDb(Db& db, const WCHAR* name, DWORD type, CEPROPID key);
+    bool MergeCttExt(CkPtrArray& contacts);
+    bool MergeCateExt(CkPtrArray& categories);
+    static void CloseDb(Db& db);
+
+    uint32_t m_kindMask = 0;
+    Db m_categories;
+    Db m_cateExt;
+    Db m_appointments;
+    Db m_tasks;
+    Db m_contacts;
+    Db m_cttExt;
+    HWND m_aptWindow = nullptr;
+    HWND m_tskWindow = nullptr;
+    HWND m_cttWindow = nullptr;
+};
+
+// Record count of the database with oid DB; false when its information cannot be had.
+bool DatabaseRecordCount(CEOID db, DWORD& count);
