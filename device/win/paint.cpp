@@ -109,11 +109,6 @@ HWND WindowNeedingPaint(DWORD threadId, const MessageMatch& match)
     return nullptr;
 }
 
-void PaintNothing(HWND hwnd)
-{
-    ValidateRect(hwnd, nullptr);
-}
-
 } // namespace User
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)

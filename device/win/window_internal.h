@@ -18,7 +18,7 @@ void AttachSurface(Window& window);
 
 // Default WM_ERASEBKGND: fills the update area with the class background brush.
 bool EraseBackground(HWND hwnd, HDC hdc);
-// Default WM_PAINT: validates the window.
+// Default WM_PAINT: an empty paint cycle (erases when asked, validates).
 void PaintNothing(HWND hwnd);
 
 // The next window of this thread with an update region that matches the filter, parents

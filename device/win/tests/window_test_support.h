@@ -33,12 +33,15 @@ inline std::mutex& LogLock()
     return lock;
 }
 
+inline void Note(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    std::scoped_lock lock(LogLock());
+    Log().push_back({hwnd, msg, wParam, lParam});
+}
+
 inline LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    {
-        std::scoped_lock lock(LogLock());
-        Log().push_back({hwnd, msg, wParam, lParam});
-    }
+    Note(hwnd, msg, wParam, lParam);
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 

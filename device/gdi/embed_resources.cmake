@@ -1,0 +1,30 @@
+# device/gdi/embed_resources.cmake: writes OUT, a C++ source that registers the pixel-art files
+# FILES ("|"-separated) as the resources of the module it is linked into.
+string(REPLACE "|" ";" files "${FILES}")
+set(body "")
+foreach(file IN LISTS files)
+    file(READ ${file} text)
+    string(FIND "${text}" ")NLRES\"" bad)
+    if(NOT bad EQUAL -1)
+        message(FATAL_ERROR "${file} contains the text )NLRES\"")
+    endif()
+    get_filename_component(name ${file} NAME)
+    string(APPEND body "    {\"${name}\", R\"NLRES(${text})NLRES\"},\n")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated from pixel-art resource files; do not edit.
+#include \"device/gdi/module_resources.h\"
+
+namespace {
+
+const NoonlitResourceFile kFiles[] = {
+${body}};
+
+struct Registration {
+    Registration() { RegisterModuleResources(kFiles, kFiles, sizeof kFiles / sizeof kFiles[0]); }
+    ~Registration() { UnregisterModuleResources(kFiles); }
+} s_registration;
+
+} // namespace
+")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)
