@@ -22,6 +22,7 @@
 
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
+#include "device/base/device_log.h"
 #include "device/base/last_error.h"
 #include "device/base/waitable.h"
 #include "device/base/winerror.h"
@@ -94,6 +95,7 @@ public:
             code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         m_exitCode = code;
+        WriteDeviceLog("process", "end pid " + std::to_string(m_pid) + " exit code " + std::to_string(code));
         return true;
     }
     DWORD ExitCode()
@@ -225,6 +227,8 @@ BOOL Create(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPPROCESS_INFORMATI
         return Fail(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_BAD_FORMAT);
     }
     fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    WriteDeviceLog("process", "start " + WideToUtf8(image->devicePath) + " pid " + std::to_string(pid) +
+                                  " command line \"" + commandLine + "\"");
     // Registered at once, so the program is listed before its own bridge registers it.
     (void)RegisterDeviceProcess({pid, HostProcessStart(pid)}, image->devicePath);
     auto state = std::make_shared<ProcessState>(pid, pipeFds[0]);

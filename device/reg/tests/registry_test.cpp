@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device/base/store.h"
 #include "device/base/winerror.h"
 #include "device/reg/registry_values.h"
 #include "device/testing/device_folder_test.h"
@@ -151,6 +152,50 @@ TEST_F(Registry, DeletesValuesAndWholeSubtrees)
     EXPECT_EQ(0u, values);   // a key made again starts empty
     RegCloseKey(opened);
     EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKeyW(HKEY_LOCAL_MACHINE, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// Fails the 1st, 2nd, ... store write of creating a nested key and a value: each failed attempt
+// leaves the registry as it was, and the first attempt that gets through leaves all of it.
+TEST_F(Registry, AFailedStoreWriteLeavesAllOrNothing)
+{
+    Store* store = Store::Get();
+    ASSERT_NE(nullptr, store);
+    for (int fault = 1;; ++fault) {
+        SCOPED_TRACE(testing::Message() << "fault at write " << fault);
+        ASSERT_LT(fault, 20);
+        store->SetFaultCountdown(fault);
+        HKEY key = nullptr;
+        LONG rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\A\\B\\C", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &key, nullptr);
+        if (rc == ERROR_SUCCESS) {
+            DWORD v = 1;
+            rc = RegSetValueExW(key, u"V", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
+            RegCloseKey(key);
+        }
+        store->SetFaultCountdown(0);
+        HKEY probe = nullptr;
+        bool keyThere = RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\A\\B\\C", 0, 0, &probe) == ERROR_SUCCESS;
+        if (probe)
+            RegCloseKey(probe);
+        bool valueThere = ReadRegistryDword(HKEY_LOCAL_MACHINE, u"Software\\A\\B\\C", u"V").has_value();
+        if (rc == ERROR_SUCCESS) {
+            EXPECT_TRUE(keyThere && valueThere);
+            break;
+        }
+        EXPECT_EQ(ERROR_CANTWRITE, rc);
+        HKEY partial = nullptr;
+        if (!keyThere) {   // no part of the path was made
+            EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\A", 0, 0, &partial));
+        }
+        EXPECT_FALSE(valueThere);
+        if (keyThere) {   // the key went in whole; the value write failed alone
+            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\A"));
+        }
+    }
 }
 
 } // namespace
