@@ -1,0 +1,108 @@
+// tools/noonlit-pim/pim_args.cpp: splitting the command line and reading its values.
+#include "tools/noonlit-pim/pim_args.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char* const kFlags[] = {"--help", "--all-day", "--private", "--complete", "--no-end", "--delete", "--clear-recurrence"};
+const char* const kDayNames[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+
+} // namespace
+
+bool PimArgs::Has(const std::string& name) const
+{
+    return std::find(flags.begin(), flags.end(), name) != flags.end() || options.count(name);
+}
+
+std::optional<std::string> PimArgs::Get(const std::string& name) const
+{
+    auto found = options.find(name);
+    if (found == options.end() || found->second.empty())
+        return std::nullopt;
+    return found->second.back();
+}
+
+std::optional<PimArgs> ParsePimArgs(const std::vector<std::string>& args, std::string& error)
+{
+    PimArgs parsed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            parsed.words.push_back(a);
+            continue;
+        }
+        if (std::find(std::begin(kFlags), std::end(kFlags), a) != std::end(kFlags)) {
+            parsed.flags.push_back(a);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " 다음에 값이 없습니다";
+            return std::nullopt;
+        }
+        parsed.options[a].push_back(args[++i]);
+    }
+    return parsed;
+}
+
+std::optional<DATE> ParseWhen(const std::string& text)
+{
+    int y = 0, m = 0, d = 0, h = 0, mi = 0;
+    char tail = 0;
+    int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &y, &m, &d, &h, &mi, &tail);
+    if (!((n == 3 && text.size() == 10) || (n == 5 && text.size() == 16)))
+        return std::nullopt;
+    SYSTEMTIME st{static_cast<WORD>(y), static_cast<WORD>(m), 0, static_cast<WORD>(d), static_cast<WORD>(h),
+                  static_cast<WORD>(mi), 0, 0};
+    DATE date = 0;
+    if (y < 1900 || y > 2999 || !SystemTimeToVariantTime(&st, &date))
+        return std::nullopt;
+    return date;
+}
+
+std::string FormatWhen(DATE date, bool withTime)
+{
+    if (date == kNoDate)
+        return "-";
+    SYSTEMTIME st{};
+    if (!VariantTimeToSystemTime(date, &st))
+        return "?";
+    char text[32];
+    if (withTime)
+        std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute);
+    else
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u", st.wYear, st.wMonth, st.wDay);
+    return text;
+}
+
+long ParseWeekdays(const std::string& text)
+{
+    long mask = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t comma = text.find(',', at);
+        std::string day = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        auto found = std::find(std::begin(kDayNames), std::end(kDayNames), day);
+        if (found == std::end(kDayNames))
+            return 0;
+        mask |= 1L << (found - std::begin(kDayNames));
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+    }
+    return mask;
+}
+
+std::string FormatWeekdays(long mask)
+{
+    std::string out;
+    for (int i = 0; i < 7; ++i) {
+        if (!(mask & (1L << i)))
+            continue;
+        if (!out.empty())
+            out += ",";
+        out += kDayNames[i];
+    }
+    return out;
+}
