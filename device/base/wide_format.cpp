@@ -110,7 +110,7 @@ void FormatFloat(std::u16string& out, const Spec& spec, va_list& args)
 void FormatString(std::u16string& out, const Spec& spec, va_list& args)
 {
     std::u16string text;
-    if (spec.size == Spec::Size::Short) {
+    if (spec.size == Spec::Size::Short || (spec.conversion == u'S' && spec.size != Spec::Size::Long)) {
         const char* s = va_arg(args, const char*);
         if (!s)
             s = "(null)";

@@ -4,7 +4,7 @@
 // a decimal width; a precision (minimum digits for integers, maximum units for %s, decimals for
 // %f, default 6). Size prefixes: 'h' (16-bit; %hs is a narrow string), 'l' (32-bit, as a LONG;
 // %ls is a wide string), 'I64' and 'll' (64-bit). %s takes a WCHAR string (NULL prints
-// "(null)"), %c a WCHAR. An unknown conversion prints its character.
+// "(null)"), %S a narrow one, %c a WCHAR. An unknown conversion prints its character.
 #pragma once
 
 #include <cstdarg>

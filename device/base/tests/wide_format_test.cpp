@@ -22,7 +22,7 @@ TEST(WideFormat, FormatsIntegersWithFlagsWidthAndPrecision)
 TEST(WideFormat, FormatsStringsAndCharacters)
 {
     EXPECT_EQ(u"[  날씨][날씨  ][날]", WideFormat(u"[%4s][%-4s][%.1s]", u"날씨", u"날씨", u"날씨"));
-    EXPECT_EQ(u"(null) ascii", WideFormat(u"%s %hs", static_cast<const WCHAR*>(nullptr), "ascii"));
+    EXPECT_EQ(u"(null) ascii narrow", WideFormat(u"%s %hs %S", static_cast<const WCHAR*>(nullptr), "ascii", "narrow"));
     EXPECT_EQ(u"[월] [  x]", WideFormat(u"[%c] [%3c]", u'월', u'x'));
 }
 

@@ -7,6 +7,7 @@
 
 #include "device/base/device_folder.h"
 #include "device/base/last_error.h"
+#include "device/base/store.h"
 #include "device/base/winerror.h"
 #include "device/testing/device_folder_test.h"
 
@@ -134,6 +135,25 @@ TEST_F(FileApi, ShareModesHoldWithinOneProcess)
     HANDLE again = Open(u"\\Temp\\s.txt", GENERIC_WRITE, 0, OPEN_EXISTING);
     EXPECT_NE(INVALID_HANDLE_VALUE, again);
     CloseHandle(again);
+}
+
+} // namespace
+
+namespace {
+
+// An open that cannot be recorded in the store fails whole: no handle and no new file.
+TEST_F(FileApi, AStoreFailureRefusesTheOpenAndCreatesNothing)
+{
+    Store* store = Store::Get();
+    ASSERT_NE(nullptr, store);
+    store->SetFaultCountdown(1);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, Open(u"\\Temp\\new.txt", GENERIC_WRITE, 0, CREATE_NEW));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_GEN_FAILURE), GetLastError());
+    store->SetFaultCountdown(0);
+    EXPECT_FALSE(std::filesystem::exists(DeviceRootFolder() / "Temp" / "new.txt"));
+    HANDLE file = Open(u"\\Temp\\new.txt", GENERIC_WRITE, 0, CREATE_NEW);
+    EXPECT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
 }
 
 } // namespace
