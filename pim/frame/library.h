@@ -19,6 +19,12 @@ _stEnvFlag& LibraryEnv();
 CkDbStore* LibraryStore();
 CkOutlookAccess* LibraryOutlook();
 
+// Contact environment value 1 (registry value CBDef), initially 1; the library does not
+// interpret it. Setting stores it, then writes it to the registry: the previous value, or 0 when
+// the registry key cannot be opened or closed (the new value holds either way).
+DWORD ContactEnvValue();
+DWORD SetContactEnvValue(DWORD value);
+
 // The Today item's window: the window with text "VARNOWSUN" on the third level of first children
 // below the top-level window of class "DesktopExplorerWindow"; null when any step finds none.
 HWND FindTodayWindow();

@@ -3,5 +3,6 @@
 
 #include "pimvale/calendar.h"
 #include "pimvale/containers.h"
+#include "pimvale/frame.h"
 #include "pimvale/nodes.h"
 #include "pimvale/records.h"
