@@ -132,6 +132,9 @@ std::string SourceName(const Dc* src)
     return bitmap ? bitmap->name : std::string();
 }
 
+bool BlitPixels(Canvas& canvas, const RECT& dest, const RECT& visible, Dc* src, int sx, int sy,
+                int sw, int sh, DWORD rop, uint32_t pattern, bool needSource);
+
 // Copies (w x h) from SRC's logical (sx, sy) scaled onto DST's logical rectangle.
 bool Blit(Dc& dst, int x, int y, int w, int h, Dc* src, int sx, int sy, int sw, int sh, DWORD rop)
 {
@@ -145,6 +148,44 @@ bool Blit(Dc& dst, int x, int y, int w, int h, Dc* src, int sx, int sy, int sw, 
     uint32_t pattern = PixelOf(BrushColor(static_cast<HBRUSH>(dst.state.brush)).value_or(0xFFFFFF));
     int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
     bool needSource = UsesSource(rop);
+    if (rop == SRCCOPY && src && src->surface && dst.surface && src->surface != dst.surface &&
+        dw == std::abs(sw) && dh == std::abs(sh)) {
+        // Unscaled copy between surfaces: row by row.
+        POINT so {sx + src->state.viewport.x + src->surfaceOrigin.x - dest.left,
+                  sy + src->state.viewport.y + src->surfaceOrigin.y - dest.top};
+        POINT to = dst.surfaceOrigin;
+        for (int yy = visible.top; yy < visible.bottom; ++yy) {
+            int py = yy + so.y;
+            if (py < 0 || py >= src->surface->Height())
+                continue;
+            int x0 = std::max<int>(visible.left, -so.x);
+            int x1 = std::min<int>(visible.right, src->surface->Width() - so.x);
+            if (x1 > x0)
+                std::copy(src->surface->Row(py) + x0 + so.x, src->surface->Row(py) + x1 + so.x,
+                          dst.surface->Row(yy + to.y) + x0 + to.x);
+        }
+    } else {
+        if (!BlitPixels(canvas, dest, visible, src, sx, sy, sw, sh, rop, pattern, needSource))
+            return false;
+    }
+    if (canvas.Recording() && !IsEmpty(visible)) {
+        DrawnBlit blit;
+        blit.source = SourceName(src);
+        blit.dest = dest;
+        blit.visible = visible;
+        blit.src = POINT {sx, sy};
+        blit.srcSize = SIZE {sw, sh};
+        blit.rop = rop;
+        canvas.Record(std::move(blit));
+    }
+    return true;
+}
+
+// The general blit: any raster operation, scaling by nearest pixel.
+bool BlitPixels(Canvas& canvas, const RECT& dest, const RECT& visible, Dc* src, int sx, int sy,
+                int sw, int sh, DWORD rop, uint32_t pattern, bool needSource)
+{
+    int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
     std::vector<uint32_t> source;
     std::vector<uint8_t> present;
     if (needSource) {
@@ -173,16 +214,6 @@ bool Blit(Dc& dst, int x, int y, int w, int h, Dc* src, int sx, int sy, int sw, 
             uint32_t s = needSource ? source[index] : 0;
             canvas.Put(xx, yy, Ternary(rop, pattern, s, canvas.Get(xx, yy)));
         }
-    }
-    if (canvas.Recording() && !IsEmpty(visible)) {
-        DrawnBlit blit;
-        blit.source = SourceName(src);
-        blit.dest = dest;
-        blit.visible = visible;
-        blit.src = POINT {sx, sy};
-        blit.srcSize = SIZE {sw, sh};
-        blit.rop = rop;
-        canvas.Record(std::move(blit));
     }
     return true;
 }
