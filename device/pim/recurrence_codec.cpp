@@ -104,13 +104,16 @@ int Weekday(int64_t day)
     return static_cast<int>(((day + 6) % 7 + 7) % 7);
 }
 
-void SplitDay(int64_t day, int& y, int& m, int& d)
+// False for a day outside the dates of 100..9999.
+bool SplitDay(int64_t day, int& y, int& m, int& d)
 {
     SYSTEMTIME st{};
-    VariantTimeToSystemTime(static_cast<DATE>(day), &st);
+    if (!VariantTimeToSystemTime(static_cast<DATE>(day), &st))
+        return false;
     y = st.wYear;
     m = st.wMonth;
     d = st.wDay;
+    return true;
 }
 
 int MonthLength(int y, int m)
@@ -133,8 +136,11 @@ int NthWeekdayOfMonth(int64_t firstDay, int y, int m, LONG mask, LONG instance)
     return (instance >= 1 && instance <= 4) ? 0 : last;
 }
 
+// Dates outside the calendar's range land far outside it, where no day matches.
 int64_t WholeDay(DATE date)
 {
+    if (!(date > -1e9 && date < 1e9))
+        return date > 0 ? 1000000000 : -1000000000;
     return static_cast<int64_t>(std::floor(date));
 }
 
@@ -206,8 +212,8 @@ bool IsOccurrenceDay(const RecurrenceData& data, int64_t day, bool ignoreEnd)
         return false;
     LONG interval = data.interval >= 1 ? data.interval : 1;
     int y, m, d, sy, sm, sd;
-    SplitDay(day, y, m, d);
-    SplitDay(start, sy, sm, sd);
+    if (!SplitDay(day, y, m, d) || !SplitDay(start, sy, sm, sd))
+        return false;
     int64_t months = (y * 12LL + m) - (sy * 12LL + sm);
     switch (data.type) {
     case 0:   // daily
