@@ -21,7 +21,10 @@ struct Entry {
 struct Module {
     const void* anchor;
     uintptr_t base;
+    std::string path;                       // the loaded file, as the dynamic loader knows it
     std::vector<Entry> entries;
+    bool handleKnown = false;
+    void* handle = nullptr;                 // the dynamic loader's handle of the module
 };
 
 struct Registry {
@@ -34,6 +37,47 @@ Registry& R()
 {
     static Registry* registry = new Registry;
     return *registry;
+}
+
+uintptr_t ProgramBase();
+
+std::string PathOf(const void* address)
+{
+    Dl_info info {};
+    return dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+}
+
+// The loader's handle of a loaded module (what LoadLibraryW gives as its HINSTANCE).
+void* HandleOf(Module& module)
+{
+    if (!module.handleKnown) {
+        module.handleKnown = true;
+        module.handle = module.path.empty() ? nullptr : dlopen(module.path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        if (module.handle)
+            dlclose(module.handle);         // NOLOAD took a reference; the module stays loaded
+    }
+    return module.handle;
+}
+
+// Base address for an HINSTANCE: a base itself, a loader handle of a module, or the program's.
+uintptr_t BaseFor(Registry& r, HINSTANCE instance)
+{
+    if (!instance)
+        return ProgramBase();
+    if (r.resolver)
+        if (HINSTANCE resolved = r.resolver(instance))
+            return reinterpret_cast<uintptr_t>(resolved);
+    auto value = reinterpret_cast<uintptr_t>(instance);
+    for (Module& module : r.modules)
+        if (module.base == value)
+            return value;
+    for (Module& module : r.modules)
+        if (HandleOf(module) == instance)
+            return module.base;
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    if (program)
+        dlclose(program);
+    return program == instance ? ProgramBase() : value;
 }
 
 uintptr_t BaseOf(const void* address)
@@ -97,7 +141,7 @@ void RegisterModuleResources(const void* anchor, const NoonlitResourceFile* file
 {
     Registry& r = R();
     std::scoped_lock lock(r.lock);
-    Module module {anchor, BaseOf(anchor), {}};
+    Module module {anchor, BaseOf(anchor), PathOf(anchor), {}};
     for (size_t i = 0; i < count; ++i)
         module.entries.push_back(Entry {&files[i], false, nullptr});
     r.modules.push_back(std::move(module));
@@ -128,12 +172,7 @@ std::shared_ptr<const PixelArt> FindModuleResource(HINSTANCE instance, LPCWSTR n
         return nullptr;
     Registry& r = R();
     std::scoped_lock lock(r.lock);
-    uintptr_t base = reinterpret_cast<uintptr_t>(instance);
-    if (!instance)
-        base = ProgramBase();
-    else if (r.resolver)
-        if (HINSTANCE resolved = r.resolver(instance))
-            base = reinterpret_cast<uintptr_t>(resolved);
+    uintptr_t base = BaseFor(r, instance);
     bool byId = IS_INTRESOURCE(name);
     int id = byId ? static_cast<int>(reinterpret_cast<uintptr_t>(name)) : 0;
     for (Module& module : r.modules) {

@@ -2,8 +2,9 @@
 // (noonlit_resources() in device/gdi/resources.cmake), found by the module's HINSTANCE.
 // 1. A module's resources register themselves when the module is loaded and go when it is
 //    unloaded; they are keyed by the module's base address.
-// 2. An HINSTANCE is that base address, unless the module layer installs a resolver that maps
-//    its HINSTANCE values to base addresses. A null HINSTANCE means the program itself.
+// 2. An HINSTANCE names a module by its base address or by the dynamic loader's handle (what
+//    LoadLibraryW answers); a resolver installed by the module layer may map other values to
+//    base addresses. A null HINSTANCE means the program itself.
 // 3. Each resource is parsed once, on first use; a malformed one is logged and not found.
 #pragma once
 

@@ -1,4 +1,6 @@
 // Module resources, image lists with a mask colour, icons, missing resources.
+#include <dlfcn.h>
+
 #include "device/base/device_log.h"
 #include "device/gdi/display_list.h"
 #include "device/gdi/gdi_objects.h"
@@ -124,6 +126,29 @@ TEST(Images, PixelArtParserRejectsBadInput)
     EXPECT_EQ(7, art->id.value_or(0));
     EXPECT_EQ(0x102030u, art->pixels[0]);
     EXPECT_EQ(1, art->transparent[1]);
+}
+
+} // namespace
+
+namespace {
+
+// A loaded module's resources are found by the loader's handle or its base address, and only
+// through its own HINSTANCE.
+TEST(Images, ModulesFindTheirOwnResources)
+{
+    void* module = dlopen(NOONLIT_RESOURCE_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, module) << dlerror();
+    auto instance = static_cast<HINSTANCE>(module);
+    HBITMAP byHandle = LoadBitmapW(instance, MAKEINTRESOURCE(202));
+    EXPECT_NE(nullptr, byHandle);
+    DeleteObject(byHandle);
+    HINSTANCE base = ModuleInstanceOf(dlsym(module, "ResourceModuleMarker"));
+    HBITMAP byBase = LoadBitmapW(base, u"MODULE_ONLY");
+    EXPECT_NE(nullptr, byBase);
+    DeleteObject(byBase);
+    EXPECT_EQ(nullptr, LoadBitmapW(nullptr, u"MODULE_ONLY"));    // not the program's
+    EXPECT_EQ(nullptr, LoadBitmapW(instance, u"TEST_BAR"));      // not the module's
+    dlclose(module);
 }
 
 } // namespace
