@@ -16,6 +16,7 @@
 #include "device/reg/registry.h"
 #include "device/sys/debug_output.h"
 #include "device/sys/device_clock.h"
+#include "device/today/today_item.h"
 #include "device/sys/module.h"
 #include "device/sys/power_status.h"
 #include "device/sys/process.h"

@@ -12,6 +12,7 @@
 #include "device/base/store.h"
 #include "device/sys/process_table.h"
 #include "device/sys/system_time.h"
+#include "tools/device-install/package_installer.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "  clock ...            show or set the device clock\n"
     "  ps                   list the running device programs\n"
     "  setting NAME [VALUE] read or write a device setting (battery.percent, storage_cards, ...)\n"
+    "  install PACKAGE      install a package description's files and registry values\n"
+    "  uninstall NAME       remove an installed package\n"
     "Every command answers --help.\n";
 
 int Create(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -165,6 +168,7 @@ int RunDeviceTool(const std::vector<std::string>& all, std::ostream& out, std::o
         if (command == "clock") return ClockCommand(rest, out, err);
         if (command == "ps") return Processes(rest, out, err);
         if (command == "setting") return Setting(rest, out, err);
+        if (command == "install" || command == "uninstall") return InstallCommand(command, rest, out, err);
     } catch (const std::exception& e) {
         err << "noonlit-device: " << e.what() << "\n";
         return 1;

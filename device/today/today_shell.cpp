@@ -1,0 +1,335 @@
+// device/today/today_shell.cpp: the shell's windows, the loading and unloading of items, the
+// layout and the poll.
+#include "device/today/today_shell.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "device/base/codepage.h"
+#include "device/base/device_log.h"
+#include "device/db/local_memory.h"
+#include "device/sys/module.h"
+#include "device/sys/system_time.h"
+#include "device/today/today_items.h"
+#include "device/today/today_screen.h"
+#include "device/today/today_theme.h"
+#include "device/win/window_api.h"
+
+namespace Today {
+namespace {
+
+constexpr const char16_t* kDesktopClass = u"DesktopExplorerWindow";
+constexpr const char16_t* kViewClass = u"DesktopExplorerView";
+constexpr const char16_t* kHostClass = u"TodayHost";
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT_PTR kClockTimer = 2;
+constexpr UINT kDeferredReload = WM_APP + 1;
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 320;
+
+struct LoadedItem {
+    std::unique_ptr<TODAYLISTITEM> record;
+    HMODULE module = nullptr;
+    RECT rect {};
+};
+
+struct Shell {
+    HINSTANCE instance = nullptr;
+    HWND desktop = nullptr;
+    HWND view = nullptr;
+    HWND host = nullptr;
+    std::vector<LoadedItem> items;
+    OnClose onClose = OnClose::Stop;
+    int itemCalls = 0;                 // calls into item code under way on this thread
+    WORD clockMinute = 0xFFFF;
+};
+
+Shell* s_shell = nullptr;
+
+void Log(const std::u16string& name, const std::string& what)
+{
+    WriteDeviceLog("today", WideToUtf8(name) + ": " + what);
+}
+
+void CopyName(WCHAR* out, size_t capacity, const std::u16string& text)
+{
+    size_t n = std::min(text.size(), capacity - 1);
+    std::copy_n(text.data(), n, out);
+    out[n] = 0;
+}
+
+LRESULT CallItem(HWND hwnd, UINT msg, TODAYLISTITEM* record)
+{
+    ++s_shell->itemCalls;
+    LRESULT result = SendMessageW(hwnd, msg, reinterpret_cast<WPARAM>(record), 0);
+    --s_shell->itemCalls;
+    return result;
+}
+
+void LayOut()
+{
+    int y = 0;
+    for (LoadedItem& item : s_shell->items) {
+        int height = static_cast<int>(item.record->cyp);
+        item.rect = RECT {0, y, kScreenWidth, y + height};
+        MoveWindow(item.record->hwndCustom, 0, y, kScreenWidth, height, TRUE);
+        y += height;
+    }
+    InvalidateRect(s_shell->host, nullptr, TRUE);
+}
+
+void LoadItem(const TodayItemEntry& entry)
+{
+    if (entry.type != tlitCustom || !entry.enabled)
+        return;
+    HMODULE module = LoadLibraryW(entry.dll.c_str());
+    if (!module) {
+        Log(entry.name, "library " + WideToUtf8(entry.dll) + " not loaded; item skipped");
+        return;
+    }
+    auto init = reinterpret_cast<PFNCUSTOMINITIALIZEITEM>(
+        GetProcAddressW(module, MAKEINTRESOURCE(ORDINAL_INITIALIZECUSTOMITEM)));
+    if (!init) {
+        Log(entry.name, "library has no ordinal 240; item skipped");
+        FreeLibrary(module);
+        return;
+    }
+    auto record = std::make_unique<TODAYLISTITEM>();
+    *record = TODAYLISTITEM {};
+    CopyName(record->szName, MAX_ITEMNAME, entry.name);
+    record->tlit = tlitCustom;
+    record->dwOrder = entry.order;
+    record->fEnabled = TRUE;
+    record->fOptions = entry.options ? TRUE : FALSE;
+    record->grfFlags = entry.flags;
+    CopyName(record->szDLLPath, MAX_PATH, entry.dll);
+    record->hinstDLL = module;
+    ++s_shell->itemCalls;
+    HWND hwnd = init(record.get(), s_shell->host);
+    --s_shell->itemCalls;
+    if (!hwnd) {
+        Log(entry.name, "made no window; item skipped");
+        FreeLibrary(module);
+        return;
+    }
+    record->hwndCustom = hwnd;
+    Log(entry.name, "loaded");
+    s_shell->items.push_back(LoadedItem {std::move(record), module, {}});
+}
+
+void UnloadItems()
+{
+    std::vector<LoadedItem> items = std::move(s_shell->items);
+    s_shell->items.clear();
+    for (LoadedItem& item : items) {
+        TODAYLISTITEM* record = item.record.get();
+        CallItem(record->hwndCustom, WM_TODAYCUSTOM_CLEARCACHE, record);
+        DestroyWindow(record->hwndCustom);
+        FreeLibrary(item.module);
+        if (record->prgbCachedData)
+            LocalFree(record->prgbCachedData);
+        Log(record->szName, "unloaded");
+    }
+}
+
+void LoadItems()
+{
+    for (const TodayItemEntry& entry : ReadTodayItems())
+        LoadItem(entry);
+    for (LoadedItem& item : s_shell->items)
+        CallItem(item.record->hwndCustom, WM_TODAYCUSTOM_QUERYREFRESHCACHE, item.record.get());
+    LayOut();
+}
+
+void OnReloadRequest()
+{
+    // From this thread an item's code may be on the stack: reload from the message loop.
+    if (!InSendMessage() || s_shell->itemCalls > 0)
+        PostMessageW(s_shell->desktop, kDeferredReload, 0, 0);
+    else
+        ReloadItems();
+}
+
+void OnClockTick()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    if (now.wMinute == s_shell->clockMinute)
+        return;
+    s_shell->clockMinute = now.wMinute;
+    RECT bar = TitleBarRect();
+    InvalidateRect(s_shell->desktop, &bar, FALSE);
+}
+
+void CloseShell()
+{
+    bool quit = s_shell->onClose == OnClose::StopAndQuit;
+    StopShell();
+    if (quit)
+        PostQuitMessage(0);
+}
+
+void OnDesktopPaint(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (!hdc)
+        return;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    PaintTitleBar(hdc, now);
+    PaintMenuBar(hdc);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT:        OnDesktopPaint(hwnd); return 0;
+    case WM_ERASEBKGND:   return 1;        // the bars and the view cover everything
+    case WM_TIMER:        if (wParam == kClockTimer && s_shell) OnClockTick(); return 0;
+    case WM_WININICHANGE: if (wParam == kReloadRequest && s_shell) OnReloadRequest(); return 0;
+    case kDeferredReload: if (s_shell) ReloadItems(); return 0;
+    case WM_CLOSE:        if (s_shell) CloseShell(); return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+int ScreenTopOf(HWND hwnd)
+{
+    POINT origin {0, 0};
+    ClientToScreen(hwnd, &origin);
+    return origin.y;
+}
+
+BOOL DrawWatermarkFor(const TODAYDRAWWATERMARKINFO* info)
+{
+    if (!info || !info->hdc)
+        return FALSE;
+    DrawTodayWatermark(info->hdc, info->rc, ScreenTopOf(info->hwnd) + info->rc.top);
+    return TRUE;
+}
+
+BOOL EraseWithWatermark(HWND hwnd, HDC hdc)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    DrawTodayWatermark(hdc, client, ScreenTopOf(hwnd));
+    return TRUE;
+}
+
+LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ERASEBKGND)
+        return EraseWithWatermark(hwnd, reinterpret_cast<HDC>(wParam));
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case TODAYM_GETCOLOR:      return static_cast<LRESULT>(TodayColor(static_cast<DWORD>(wParam)));
+    case TODAYM_DRAWWATERMARK: return DrawWatermarkFor(reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam));
+    case WM_ERASEBKGND:        return EraseWithWatermark(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_TIMER:             if (wParam == kPollTimer && s_shell) PollItems(); return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+bool RegisterShellClass(HINSTANCE instance, const char16_t* name, WNDPROC proc)
+{
+    WNDCLASSW wc {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.lpszClassName = name;
+    UnregisterClassW(name, instance);       // left from an earlier shell of this process
+    return RegisterClassW(&wc) != 0;
+}
+
+} // namespace
+
+HWND StartShell(HINSTANCE instance, OnClose onClose)
+{
+    if (s_shell)
+        return nullptr;
+    if (!RegisterShellClass(instance, kDesktopClass, DesktopProc) ||
+        !RegisterShellClass(instance, kViewClass, ViewProc) ||
+        !RegisterShellClass(instance, kHostClass, HostProc))
+        return nullptr;
+    s_shell = new Shell;
+    s_shell->instance = instance;
+    s_shell->onClose = onClose;
+    int areaHeight = kScreenHeight - kTitleBarHeight - kMenuBarHeight;
+    s_shell->desktop = CreateWindowExW(0, kDesktopClass, u"Desktop", WS_VISIBLE, 0, 0, kScreenWidth,
+                                       kScreenHeight, nullptr, nullptr, instance, nullptr);
+    if (s_shell->desktop)
+        s_shell->view = CreateWindowExW(0, kViewClass, u"", WS_CHILD | WS_VISIBLE, 0, kTitleBarHeight,
+                                        kScreenWidth, areaHeight, s_shell->desktop, nullptr, instance, nullptr);
+    if (s_shell->view)
+        s_shell->host = CreateWindowExW(0, kHostClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, kScreenWidth,
+                                        areaHeight, s_shell->view, nullptr, instance, nullptr);
+    if (!s_shell->host) {
+        if (s_shell->desktop)
+            DestroyWindow(s_shell->desktop);
+        delete s_shell;
+        s_shell = nullptr;
+        return nullptr;
+    }
+    SetTimer(s_shell->host, kPollTimer, kPollMs, nullptr);
+    SetTimer(s_shell->desktop, kClockTimer, 1000, nullptr);
+    LoadItems();
+    return s_shell->desktop;
+}
+
+void StopShell()
+{
+    if (!s_shell)
+        return;
+    UnloadItems();
+    DestroyWindow(s_shell->desktop);
+    delete s_shell;
+    s_shell = nullptr;
+}
+
+void ReloadItems()
+{
+    if (!s_shell)
+        return;
+    UnloadItems();
+    LoadItems();
+}
+
+void PollItems()
+{
+    if (!s_shell)
+        return;
+    bool relayout = false;
+    for (size_t i = 0; i < s_shell->items.size(); ++i) {
+        TODAYLISTITEM* record = s_shell->items[i].record.get();
+        DWORD before = record->cyp;
+        LRESULT redraw = CallItem(record->hwndCustom, WM_TODAYCUSTOM_QUERYREFRESHCACHE, record);
+        if (record->cyp != before)
+            relayout = true;
+        if (redraw)
+            InvalidateRect(record->hwndCustom, nullptr, TRUE);
+    }
+    if (relayout)
+        LayOut();
+}
+
+std::vector<ShownItem> ShownItems()
+{
+    std::vector<ShownItem> out;
+    if (!s_shell)
+        return out;
+    for (const LoadedItem& item : s_shell->items)
+        out.push_back(ShownItem {item.record->szName, item.record->hwndCustom, item.rect, item.record.get()});
+    return out;
+}
+
+HWND HostWindow()
+{
+    return s_shell ? s_shell->host : nullptr;
+}
+
+} // namespace Today
