@@ -177,6 +177,8 @@ std::optional<std::u16string> DecodeCp949(std::string_view s, bool strict)
         if (strict)
             return std::nullopt;
         bytes.append("\xFD\xFF", 2);   // U+FFFD, little-endian
+        if (inLeft == 0)
+            break;   // the codec can report a bad sequence after taking the last byte
         ++in;
         --inLeft;
     }
@@ -197,11 +199,13 @@ std::optional<std::string> EncodeCp949(std::u16string_view s, char defaultChar, 
     const char* in = units.data();
     size_t inLeft = units.size();
     while (!converter.Run(in, inLeft, out)) {
+        out.push_back(defaultChar);
+        usedDefault = true;
+        if (inLeft == 0)
+            break;   // the codec can report a bad sequence after taking the last unit
         size_t index = (in - units.data()) / 2;
         size_t skip = (IsHigh(s[index]) && index + 1 < s.size() && IsLow(s[index + 1])) ? 4 : 2;
         skip = skip > inLeft ? inLeft : skip;
-        out.push_back(defaultChar);
-        usedDefault = true;
         in += skip;
         inLeft -= skip;
     }

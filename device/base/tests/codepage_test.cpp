@@ -1,6 +1,8 @@
 // Code page 949 and UTF-8 conversions, with the platform's size-query and error rules.
 #include "device/base/codepage.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "device/base/last_error.h"
@@ -78,6 +80,22 @@ TEST(CodePage, Utf8HelpersHandleSurrogates)
     char bytes[8];
     EXPECT_EQ(0, WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, lone, -1, bytes, 8, nullptr, nullptr));
     EXPECT_EQ(static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION), GetLastError());
+}
+
+} // namespace
+
+namespace {
+
+// The host codec can report an invalid sequence after it has taken the input's last byte; the
+// conversion must still end inside the input.
+TEST(CodePage, InvalidSequenceAtTheEndStaysInsideTheInput)
+{
+    const char bytes[] = "\xa2\xa2\xa2\x5e\x5d\x5d\x5d\x5d\x5d\x5d\x59\xa2\xa2\xa2\xe8";
+    int needed = MultiByteToWideChar(CP_ACP, 0, bytes, 15, nullptr, 0);
+    ASSERT_GT(needed, 0);
+    std::vector<WCHAR> wide(needed);
+    EXPECT_EQ(needed, MultiByteToWideChar(CP_ACP, 0, bytes, 15, wide.data(), needed));
+    EXPECT_EQ(0, MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, 15, wide.data(), needed));
 }
 
 } // namespace
