@@ -17,6 +17,7 @@
 
 #include "device/base/device_folder.h"
 #include "device/base/device_log.h"
+#include "device/ipc/shared_surfaces.h"
 #include "device/win/window_api.h"
 #include "device/win/window_manager.h"
 
@@ -27,7 +28,7 @@ constexpr uint32_t kMagic = 0x4E4C4950;    // "NLIP"
 constexpr int kRequestTimeoutMs = 2000;    // a peer has this long to send its whole request
 constexpr int kPollMs = 20;
 
-enum class Kind : uint32_t { Post = 1, Send = 2 };
+enum class Kind : uint32_t { Post = 1, Send = 2, Surfaces = 3 };
 
 // One request, as written on the socket (host byte order: both ends are one host).
 struct Request {
@@ -172,7 +173,9 @@ void Answer(int fd, const Request& request)
 {
     HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(request.hwnd));
     Reply reply;
-    if (static_cast<Kind>(request.kind) == Kind::Post) {
+    if (static_cast<Kind>(request.kind) == Kind::Surfaces) {
+        reply.delivered = PublishSurfaces() ? 1 : 0;
+    } else if (static_cast<Kind>(request.kind) == Kind::Post) {
         reply.delivered = IsLocalWindow(hwnd) &&
             PostMessageW(hwnd, request.msg, static_cast<WPARAM>(request.wParam),
                          static_cast<LPARAM>(request.lParam));
@@ -192,12 +195,12 @@ void Serve(int connection)
     if (!PeerIsSameUser(connection) ||
         !ReadAll(connection, &request, sizeof request, kRequestTimeoutMs, [] {}) ||
         request.magic != kMagic ||
-        (request.kind != static_cast<uint32_t>(Kind::Post) && request.kind != static_cast<uint32_t>(Kind::Send))) {
+        request.kind < static_cast<uint32_t>(Kind::Post) || request.kind > static_cast<uint32_t>(Kind::Surfaces)) {
         WriteDeviceLog("ipc", "refused a malformed or foreign request");
         close(connection);
         return;
     }
-    if (static_cast<Kind>(request.kind) == Kind::Post) {
+    if (static_cast<Kind>(request.kind) != Kind::Send) {
         Answer(connection, request);
         return;
     }
@@ -341,6 +344,12 @@ void StopListener()
 bool PostToProcess(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     std::optional<Reply> reply = Exchange(pid, Kind::Post, hwnd, msg, wParam, lParam);
+    return reply && reply->delivered;
+}
+
+bool AskForSurfaces(pid_t pid)
+{
+    std::optional<Reply> reply = Exchange(pid, Kind::Surfaces, nullptr, 0, 0, 0);
     return reply && reply->delivered;
 }
 

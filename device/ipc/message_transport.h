@@ -4,8 +4,9 @@
 // 2. A posted message goes into the owner thread's queue; the reply only says whether the
 //    window was there. A sent message is handed to the owner thread like a send from another
 //    thread and the reply carries its result.
-// 3. Parameters are integers; pointers of one process mean nothing in another.
-// 4. A sender waiting for its result keeps answering messages sent to its own thread, so two
+// 3. A surface request makes the process publish its top-level windows' pixels (shared_surfaces.h).
+// 4. Parameters are integers; pointers of one process mean nothing in another.
+// 5. A sender waiting for its result keeps answering messages sent to its own thread, so two
 //    processes sending to each other do not lock up. A peer that dies ends the wait (result 0).
 #pragma once
 
@@ -29,5 +30,7 @@ std::filesystem::path SocketPathOf(pid_t pid);
 bool PostToProcess(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The window procedure's result; nullopt when the process or its window is gone.
 std::optional<LRESULT> SendToProcess(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Asks the process to publish the pixels of its top-level windows; false when it is gone.
+bool AskForSurfaces(pid_t pid);
 
 } // namespace Ipc

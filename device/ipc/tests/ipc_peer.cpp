@@ -8,6 +8,8 @@
 //   find CLASS                  FindWindowW by class; prints "hwnd H"
 //   register NAME               RegisterWindowMessageW; prints "number N"
 //   watch DBNAME                opens the database with the first window as report window
+//   colored X Y W H RGB         a visible top-level window filled with the colour (hex 0xBBGGRR),
+//                               painted at once; prints "hwnd H"
 //   settext TEXT                sets the first window's text; prints "done 1"
 // WM_WININICHANGE and messages from WM_USER up that a window receives print "got MSG W L". WM_USER + 1 answers
 // W + L; WM_USER + 2 first sends WM_USER + 1 (W = 5, L = 6) to the window W names and answers
@@ -24,6 +26,7 @@
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/db/object_store.h"
+#include "device/gdi/gdi_api.h"
 #include "device/ipc/desktop_window.h"
 #include "device/win/window_api.h"
 
@@ -120,6 +123,20 @@ void Run(const std::string& line)
         CENOTIFYREQUEST req {sizeof(CENOTIFYREQUEST), s_windows.at(0), 0, nullptr, 0};
         HANDLE h = CeOpenDatabaseEx(nullptr, &oid, wide.data(), 0, 0, &req);
         Say(std::string("watching ") + (h != INVALID_HANDLE_VALUE ? "1" : "0"));
+    } else if (cmd == "colored") {
+        int x = 0, y = 0, w = 0, h = 0;
+        std::string color;
+        in >> x >> y >> w >> h >> color;
+        std::u16string cls = u"Colored" + Utf8ToWide(color);
+        WNDCLASSW wc {};
+        wc.lpfnWndProc = PeerProc;
+        wc.lpszClassName = cls.c_str();
+        wc.hbrBackground = CreateSolidBrush(static_cast<COLORREF>(std::stoul(color, nullptr, 16)));
+        RegisterClassW(&wc);
+        HWND hwnd = CreateWindowExW(0, cls.c_str(), u"", WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+        UpdateWindow(hwnd);
+        s_windows.push_back(hwnd);
+        Say("hwnd " + Hex(hwnd));
     } else if (cmd == "settext") {
         std::string text;
         in >> text;

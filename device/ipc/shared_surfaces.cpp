@@ -1,0 +1,117 @@
+// device/ipc/shared_surfaces.cpp: publishing window pixels and composing the device's screen.
+#include "device/ipc/shared_surfaces.h"
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include <unistd.h>
+
+#include "device/base/device_folder.h"
+#include "device/ipc/message_transport.h"
+#include "device/ipc/window_directory.h"
+#include "device/win/window_manager.h"
+
+namespace {
+
+constexpr uint32_t kMagic = 0x46534C4E;
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 320;
+constexpr int kLargest = 4096;             // a bigger header is a damaged file
+
+std::filesystem::path SurfaceFileOf(HWND hwnd)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, "surface-%llx.px",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
+    return DeviceRunFolder() / name;
+}
+
+struct Header {
+    uint32_t magic;
+    int32_t left, top, width, height;
+};
+
+bool WriteSurface(HWND hwnd, const RECT& rect, const Surface& surface)
+{
+    std::filesystem::path file = SurfaceFileOf(hwnd);
+    std::filesystem::path aside = file;
+    aside += ".new";
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        Header header {kMagic, rect.left, rect.top, surface.Width(), surface.Height()};
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        for (int y = 0; y < surface.Height(); ++y)
+            out.write(reinterpret_cast<const char*>(surface.Row(y)), static_cast<std::streamsize>(surface.Width()) * 4);
+        if (!out.flush())
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(aside, file, ec);
+    return !ec;
+}
+
+// Draws the file's pixels onto SCREEN; nothing when it is missing or damaged.
+void DrawSurfaceFile(HWND hwnd, Surface& screen)
+{
+    std::ifstream in(SurfaceFileOf(hwnd), std::ios::binary);
+    Header header {};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || header.magic != kMagic ||
+        header.width < 0 || header.height < 0 || header.width > kLargest || header.height > kLargest)
+        return;
+    std::vector<uint32_t> row(static_cast<size_t>(header.width));
+    for (int y = 0; y < header.height; ++y) {
+        if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(row.size()) * 4))
+            return;
+        for (int x = 0; x < header.width; ++x)
+            if (screen.Contains(header.left + x, header.top + y))
+                screen.Set(header.left + x, header.top + y, row[static_cast<size_t>(x)]);
+    }
+}
+
+} // namespace
+
+bool PublishSurfaces()
+{
+    struct Copy {
+        HWND hwnd;
+        RECT rect;
+        std::shared_ptr<Surface> pixels;
+    };
+    std::vector<Copy> copies;
+    {
+        std::scoped_lock lock(User::Lock());
+        for (HWND top : User::TopLevel()) {
+            User::Window* window = User::Find(top);
+            if (window && (window->style & WS_VISIBLE) && window->surface)
+                copies.push_back(Copy {top, window->rect, std::make_shared<Surface>(*window->surface)});
+        }
+    }
+    bool ok = true;
+    for (const Copy& copy : copies)
+        ok = WriteSurface(copy.hwnd, copy.rect, *copy.pixels) && ok;
+    return ok;
+}
+
+Surface ComposeDeviceScreen()
+{
+    Surface screen(kScreenWidth, kScreenHeight);
+    std::vector<Ipc::DirectoryWindow> windows = Ipc::TopLevelWindowsFrontFirst();
+    std::set<DWORD> asked;
+    for (const Ipc::DirectoryWindow& w : windows) {
+        if (!asked.insert(w.info.pid).second)
+            continue;
+        if (w.info.pid == static_cast<DWORD>(getpid()))
+            (void)PublishSurfaces();
+        else
+            (void)Ipc::AskForSurfaces(static_cast<pid_t>(w.info.pid));   // a gone process draws nothing
+    }
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        DrawSurfaceFile(it->hwnd, screen);
+    return screen;
+}
+
+bool SaveDeviceScreenPng(const std::filesystem::path& path)
+{
+    return SavePng(ComposeDeviceScreen(), path);
+}
