@@ -10,6 +10,7 @@
 #include "device/sys/device_clock.h"
 #include "pim/frame/library.h"
 #include "pim/frame/view_slots.h"
+#include "pim/store/db_store.h"
 #include "pim/store/outlook_access.h"
 #include "pim/store/tests/store_test_support.h"
 #include "pimvale/pimvale.h"
@@ -229,6 +230,57 @@ TEST_F(FrameTest, PagesAppointmentsAtAPlaceThroughTheExport)
     EXPECT_EQ(-1, forward);
     while (!list.IsEmpty())
         delete static_cast<_stAptNode*>(list.RemoveHead());
+}
+
+TEST_F(FrameTest, LoadsWhatTheObjectModelWrote)
+{
+    ASSERT_EQ(1, PVL_Initialize(TodayEnv(), m_host));
+    IPOutlookApp* app = LibraryOutlook()->App();
+
+    IDispatch* item = nullptr;
+    ASSERT_EQ(S_OK, app->CreateItem(olAppointmentItem, &item));
+    IAppointment* appointment = nullptr;
+    ASSERT_EQ(S_OK, item->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(&appointment)));
+    BSTR subject = SysAllocString(u"치과");
+    appointment->put_Subject(subject);
+    SysFreeString(subject);
+    appointment->put_Start(38420.0 + 22.0 / 24.0);    // 2005-03-09 22:00 local
+    appointment->put_Duration(150);
+    ASSERT_EQ(S_OK, appointment->Save());
+    appointment->Release();
+    item->Release();
+
+    ASSERT_EQ(S_OK, app->CreateItem(olTaskItem, &item));   // no dates: 4501 in the store
+    ITask* task = nullptr;
+    ASSERT_EQ(S_OK, item->QueryInterface(IID_ITask, reinterpret_cast<void**>(&task)));
+    task->put_Importance(olImportanceHigh);
+    ASSERT_EQ(S_OK, task->Save());
+    task->Release();
+    item->Release();
+
+    AptDaySlot slots[32];
+    ASSERT_TRUE(LibraryStore()->LoadMonthApt(2005, 3, slots));
+    ASSERT_EQ(1, slots[9].appointments.GetCount());
+    ASSERT_EQ(1, slots[10].appointments.GetCount());
+    const auto* node = static_cast<const _stAptNode*>(slots[9].appointments.GetHead());
+    EXPECT_EQ(std::u16string(u"치과"), node->szSubject);
+    EXPECT_EQ(22, node->nStartHour);
+    EXPECT_EQ(10, node->nEndDay);
+    EXPECT_EQ(0, node->nEndHour);
+    EXPECT_EQ(30, node->nEndMinute);
+    EXPECT_EQ(0x2u, node->dwFlags);
+    for (int d : {9, 10})
+        delete static_cast<_stAptNode*>(slots[d].appointments.RemoveHead());
+
+    CkPtrArray tasks;
+    CkPtrList recurring;
+    ASSERT_TRUE(LibraryStore()->LoadTasks(tasks, recurring));
+    ASSERT_EQ(1, tasks.GetSize());
+    const auto* loaded = static_cast<const _stTskNode*>(tasks[0]);
+    EXPECT_EQ(0, loaded->bHasStart);
+    EXPECT_EQ(0, loaded->bHasDue);
+    EXPECT_EQ(2, loaded->nImportance);
+    delete static_cast<_stTskNode*>(tasks[0]);
 }
 
 HWND Window(const WCHAR* cls, const WCHAR* text, HWND parent)
