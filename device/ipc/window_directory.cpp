@@ -357,6 +357,50 @@ std::vector<DirectoryWindow> TopLevelWindowsFrontFirst()
     return out;
 }
 
+namespace {
+
+bool Holds(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+std::vector<DirectoryWindow> ChildrenOf(Store& store, HWND parent)
+{
+    std::vector<DirectoryWindow> out;
+    Statement st(store, (std::string("SELECT ") + kColumns +
+                         " FROM ipc_windows w WHERE w.parent = ?1 ORDER BY w.z;").c_str());
+    st.Bind(1, HandleValue(parent));
+    while (st.Step() == Statement::Result::Row)
+        out.push_back(RowOf(st));
+    return out;
+}
+
+} // namespace
+
+std::optional<DirectoryWindow> DeviceWindowFromPoint(POINT screen)
+{
+    Store* store = DirectoryStore();
+    if (!store)
+        return std::nullopt;
+    for (const DirectoryWindow& top : TopLevelWindowsFrontFirst()) {
+        if (!Holds(top.rect, screen))
+            continue;
+        DirectoryWindow hit = top;
+        for (bool deeper = true; deeper;) {
+            deeper = false;
+            for (const DirectoryWindow& child : ChildrenOf(*store, hit.hwnd)) {
+                if ((child.info.style & WS_VISIBLE) && Holds(child.rect, screen)) {
+                    hit = child;
+                    deeper = true;
+                    break;
+                }
+            }
+        }
+        return hit;
+    }
+    return std::nullopt;
+}
+
 int DropDeadProcesses()
 {
     Store* store = DirectoryStore();

@@ -45,6 +45,10 @@ HWND FindTopLevelWindow(const char16_t* cls, const char16_t* text);
 // Every visible top-level window of the device, this process's included, front first.
 std::vector<DirectoryWindow> TopLevelWindowsFrontFirst();
 
+// The deepest visible window of the device whose client area holds the screen point, front
+// first; nullptr when none does. RECT of the result is its client area on the screen.
+std::optional<DirectoryWindow> DeviceWindowFromPoint(POINT screen);
+
 // Deletes the rows of processes that are gone; the number of processes dropped.
 int DropDeadProcesses();
 
