@@ -1,0 +1,50 @@
+// item/pim_link.cpp: the link to Pimvale's exports. The exports are bound weakly: an export that
+// the loaded library lacks is null here and its call answers a failure.
+#include "item/pim_link.h"
+
+#include "pimvale/calendar.h"
+
+int PVL_Initialize(const _stEnvFlag& env, HWND window) __attribute__((weak));
+int PVL_Terminate() __attribute__((weak));
+int PVL_APT_SetCurrDay(int year, int month, int day) __attribute__((weak));
+void PVL_APT_ResetData(int reloadRecurring) __attribute__((weak));
+CkPtrList& PVL_APT_GetDaysListDay(int year, int month, int day) __attribute__((weak));
+
+namespace {
+
+class PimvaleLink : public PimLink {
+public:
+    int Initialize(const _stEnvFlag& env, HWND window) override
+    {
+        return PVL_Initialize ? PVL_Initialize(env, window) : 0;
+    }
+    int Terminate() override { return PVL_Terminate ? PVL_Terminate() : 1; }
+    int SetCurrDay(int year, int month, int day) override
+    {
+        return PVL_APT_SetCurrDay ? PVL_APT_SetCurrDay(year, month, day) : 0;
+    }
+    void ResetData(int reloadRecurring) override
+    {
+        if (PVL_APT_ResetData)
+            PVL_APT_ResetData(reloadRecurring);
+    }
+    const CkPtrList* AptDay(int year, int month, int day) override
+    {
+        return PVL_APT_GetDaysListDay ? &PVL_APT_GetDaysListDay(year, month, day) : nullptr;
+    }
+};
+
+PimvaleLink s_pimvale;
+PimLink* s_link = &s_pimvale;
+
+} // namespace
+
+PimLink& Pim()
+{
+    return *s_link;
+}
+
+void SetPimLink(PimLink* link)
+{
+    s_link = link ? link : &s_pimvale;
+}
