@@ -5,11 +5,11 @@
 #include "pim/calendar/apt_view_hook.h"
 #include "pim/calendar/gregorian.h"
 #include "pim/calendar/recurrence_title.h"
+#include "pim/frame/view_slots.h"
 
-// FIXME: the appointment view is created here once the view exists; until then there is nothing
-// to create.
 void EnsureAptView()
 {
+    EnsureView(ViewKind::Apt);
 }
 
 void PVL_APT_CalcNextDay(int* year, int* month, int* day)

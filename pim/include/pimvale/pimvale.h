@@ -1,6 +1,8 @@
 // pimvale/pimvale.h: every export of Pimvale (Pimvale.dll on the device).
 #pragma once
 
+#include "pimvale/anniversaries.h"
+#include "pimvale/apt_view.h"
 #include "pimvale/calendar.h"
 #include "pimvale/containers.h"
 #include "pimvale/frame.h"
