@@ -66,6 +66,8 @@ bool SchedulePanel::Load(EnvFile& file, HWND hwnd)
         Pim().Terminate();
         m_initialized = false;
     }
+    m_batteryLevel = 0;
+    m_batteryHotSpot = -1;
     LoadImages();
     MakeFonts();
     file.ReadSchedule(m_options);
