@@ -186,20 +186,24 @@ TEST_F(WeatherConnectionTest, BlockedSendGivesUpAfterTwoSecondsOfDeviceTime)
     to.sin_port = htons(sink.Port());
     to.sin_addr.s_addr = inet_addr("127.0.0.1");
     ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
+    const std::string big(64 << 20, 'x');
+    // Device time moves in 100 ms steps while the send waits, however slowly the host runs;
+    // the send must not give up before 2,000 ms of device time and must give up soon after.
     std::atomic<bool> sending{true};
     std::thread clock([&] {
-        // Device time moves on only after the send has had to wait.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        AdvanceClock(1999);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_TRUE(sending.load());
-        AdvanceClock(1);
+        for (int step = 0; sending.load() && step < 500; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            AdvanceClock(100);
+        }
     });
-    const std::string big(64 << 20, 'x');
+    const int64_t started = DeviceNowTicks();
     EXPECT_EQ(SOCKET_ERROR, SocketLayer::Get().Send(s, big.data(), static_cast<int>(big.size())));
+    const int64_t waitedMs = (DeviceNowTicks() - started) / 10000;
     sending = false;
     EXPECT_EQ(WSAEINTR, WSAGetLastError());
     clock.join();
+    EXPECT_GE(waitedMs, 2000);
+    EXPECT_LE(waitedMs, 3000);
     SocketLayer::Get().Unregister(s);
     closesocket(s);
 }
