@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "device/gdi/text_utf.h"
+#include "device/base/codepage.h"
 
 const DrawnText* DisplayList::FindText(std::u16string_view text) const
 {
@@ -28,6 +28,6 @@ std::string DisplayList::Describe() const
     std::ostringstream out;
     for (const DrawnItem& item : m_items)
         if (const DrawnText* t = std::get_if<DrawnText>(&item))
-            out << t->pos.x << "," << t->pos.y << " " << Utf8Of(t->text) << "\n";
+            out << t->pos.x << "," << t->pos.y << " " << WideToUtf8(t->text) << "\n";
     return out.str();
 }

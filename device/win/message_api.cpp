@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "device/base/codepage.h"
 #include "device/base/device_log.h"
 #include "device/base/last_error.h"
 #include "device/base/store.h"
@@ -141,32 +142,6 @@ std::vector<HWND> TopLevelWindows()
 {
     std::scoped_lock lock(User::Lock());
     return User::TopLevel();
-}
-
-std::string Utf8Of(std::u16string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -346,7 +321,7 @@ UINT WINAPI RegisterWindowMessageW(LPCWSTR lpString)
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
-    std::string name = Utf8Of(lpString);
+    std::string name = WideToUtf8(lpString);
     Transaction tx(*store);
     if (!tx.Ok()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
