@@ -1,0 +1,186 @@
+// tools/noonlit-sample/sample_data.cpp: the sample appointments and tasks, placed around today
+// through the object model, and the Today item's settings (the schedule panel with the date and
+// the lunar date).
+#include <ostream>
+
+#include "device/com/bstr.h"
+#include "device/com/com_runtime.h"
+#include "device/com/variant_time.h"
+#include "device/fs/file_api.h"
+#include "device/pim/pimstore.h"
+#include "device/sys/system_time.h"
+#include "settings/envfile/env_file.h"
+#include "tools/noonlit-sample/sample_device.h"
+
+namespace {
+
+constexpr const char16_t* kInstallFolder = u"\\Program Files\\Noonlit";
+
+struct SampleAppointment {
+    const char16_t* subject;
+    const char16_t* location;
+    int day;                   // days from today
+    int hour, minute;
+    int minutes;               // duration
+    bool allDay = false;
+    bool isPrivate = false;
+    bool reminder = false;
+    bool weekly = false;       // recurs every week on the same weekday
+};
+
+const SampleAppointment kAppointments[] = {
+    {u"창립 기념일", u"본사", 0, 0, 0, 24 * 60, true},
+    {u"팀 주간 회의", u"본사 3층 회의실", 0, 9, 30, 60, false, false, true, true},
+    {u"점심 약속 - 김 과장", u"광화문 한식당", 0, 12, 0, 60},
+    {u"고객사 제안 발표", u"강남 사무실", 0, 15, 0, 90, false, false, true},
+    {u"치과 진료", u"서울치과", 0, 18, 30, 60, false, true},
+    {u"부산 출장", u"", 1, 9, 0, 2 * 24 * 60 + 9 * 60},
+    {u"가족 저녁 식사", u"집", 1, 19, 0, 120},
+    {u"요가 수업", u"동네 체육관", 2, 7, 0, 60, false, false, false, true},
+};
+
+struct SampleTask {
+    const char16_t* subject;
+    int dueDay;                // days from today; 99 none
+    int importance;
+};
+
+const SampleTask kTasks[] = {
+    {u"분기 보고서 제출", 0, 2},
+    {u"항공권 예약", 1, 1},
+    {u"세금 계산서 정리", -2, 1},
+    {u"책 반납하기", 99, 0},
+};
+
+DATE Today()
+{
+    SYSTEMTIME now {};
+    GetLocalTime(&now);
+    now.wHour = now.wMinute = now.wSecond = now.wMilliseconds = 0;
+    DATE date = 0;
+    SystemTimeToVariantTime(&now, &date);
+    return date;
+}
+
+bool Put(HRESULT hr, std::ostream& err, const char* what)
+{
+    if (FAILED(hr))
+        err << "noonlit-sample: " << what << " failed (0x" << std::hex << hr << std::dec << ")\n";
+    return SUCCEEDED(hr);
+}
+
+bool AddAppointment(IPOutlookApp* app, const SampleAppointment& a, DATE today, std::ostream& err)
+{
+    IDispatch* item = nullptr;
+    if (!Put(app->CreateItem(olAppointmentItem, &item), err, "CreateItem"))
+        return false;
+    IAppointment* apt = nullptr;
+    HRESULT hr = item->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(&apt));
+    item->Release();
+    if (!Put(hr, err, "QueryInterface"))
+        return false;
+    BSTR subject = SysAllocString(a.subject);
+    BSTR location = SysAllocString(a.location);
+    apt->put_Subject(subject);
+    apt->put_Location(location);
+    SysFreeString(subject);
+    SysFreeString(location);
+    apt->put_Start(today + a.day + (a.hour * 60 + a.minute) / 1440.0);
+    apt->put_Duration(a.minutes);
+    apt->put_AllDayEvent(a.allDay ? VARIANT_TRUE : VARIANT_FALSE);
+    apt->put_Sensitivity(a.isPrivate ? olPrivate : olNormal);
+    apt->put_ReminderSet(a.reminder ? VARIANT_TRUE : VARIANT_FALSE);
+    if (a.weekly) {
+        IRecurrencePattern* pattern = nullptr;
+        if (SUCCEEDED(apt->GetRecurrencePattern(&pattern)) && pattern) {
+            SYSTEMTIME day {};
+            VariantTimeToSystemTime(today + a.day, &day);
+            pattern->put_RecurrenceType(olRecursWeekly);
+            pattern->put_Interval(1);
+            pattern->put_DayOfWeekMask(1 << day.wDayOfWeek);
+            pattern->put_PatternStartDate(today + a.day);
+            pattern->put_NoEndDate(VARIANT_TRUE);
+            pattern->Release();
+        }
+    }
+    hr = apt->Save();
+    apt->Release();
+    return Put(hr, err, "Save");
+}
+
+bool AddTask(IPOutlookApp* app, const SampleTask& t, DATE today, std::ostream& err)
+{
+    IDispatch* item = nullptr;
+    if (!Put(app->CreateItem(olTaskItem, &item), err, "CreateItem"))
+        return false;
+    ITask* task = nullptr;
+    HRESULT hr = item->QueryInterface(IID_ITask, reinterpret_cast<void**>(&task));
+    item->Release();
+    if (!Put(hr, err, "QueryInterface"))
+        return false;
+    BSTR subject = SysAllocString(t.subject);
+    task->put_Subject(subject);
+    SysFreeString(subject);
+    if (t.dueDay != 99)
+        task->put_DueDate(today + t.dueDay);
+    task->put_Importance(t.importance);
+    hr = task->Save();
+    task->Release();
+    return Put(hr, err, "Save");
+}
+
+bool WriteItemSettings(std::ostream& err)
+{
+    const std::u16string path = std::u16string(kInstallFolder) + u"\\VAro.dat";
+    EnvFile file;
+    if (!file.CreateDefault(path, EnvCreator::TodayItem)) {
+        err << "noonlit-sample: cannot create VAro.dat\n";
+        return false;
+    }
+    file.Close();
+    if (!file.OpenPath(path, EnvOpener::WeatherUpdater))
+        return false;
+    // The schedule panel on top and alone: the other panels do not draw yet.
+    EnvItemList items = DefaultItemList();
+    items.entries = {EnvItemEntry {1, 0, 1}, EnvItemEntry {3, 0, 0}, EnvItemEntry {2, 0, 0},
+                     EnvItemEntry {4, 0, 0}, EnvItemEntry {5, 0, 0}};
+    EnvSchedule schedule = DefaultSchedule();
+    schedule.dwHeaderFlags = 2 | 4;          // the date with the lunar date
+    schedule.bShowTasks = 0;                 // the task lines are not drawn yet
+    schedule.nAptRange = 2;                  // today and tomorrow
+    const bool ok = file.WriteItemList(items) && file.WriteSchedule(schedule);
+    file.Close();
+    if (!ok)
+        err << "noonlit-sample: cannot write VAro.dat\n";
+    return ok;
+}
+
+} // namespace
+
+bool WriteSampleData(std::ostream& out, std::ostream& err)
+{
+    if (!WriteItemSettings(err))
+        return false;
+    if (FAILED(CoInitializeEx(nullptr, 0)))
+        return false;
+    IPOutlookApp* app = nullptr;
+    bool ok = Put(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
+                                   reinterpret_cast<void**>(&app)), err, "CoCreateInstance");
+    ok = ok && Put(app->Logon(0), err, "Logon");
+    const DATE today = Today();
+    int appointments = 0;
+    int tasks = 0;
+    for (const SampleAppointment& a : kAppointments)
+        if (ok && AddAppointment(app, a, today, err))
+            ++appointments;
+    for (const SampleTask& t : kTasks)
+        if (ok && AddTask(app, t, today, err))
+            ++tasks;
+    if (app) {
+        app->Logoff();
+        app->Release();
+    }
+    CoUninitialize();
+    out << "  " << appointments << " appointments and " << tasks << " tasks around today\n";
+    return ok;
+}
