@@ -189,34 +189,27 @@ bool CkDbStore::LoadMonthApt(int year, int month, AptDaySlot* slots)
 
 bool CkDbStore::LoadRecurApt(CkPtrList& list)
 {
-    DWORD count = 0;
-    if (!m_appointments.handle || !DatabaseRecordCount(m_appointments.oid, count))
-        return false;
     HANDLE db = m_appointments.handle;
-    for (DWORD i = 0; i < count; ++i) {
-        const CEOID at = i == 0 ? CeSeekDatabaseEx(db, CEDB_SEEK_BEGINNING, 0, 1, nullptr)
-                                : CeSeekDatabaseEx(db, CEDB_SEEK_CURRENT, 1, 1, nullptr);
-        if (!at)
-            return false;
+    return VisitRecords(db, m_appointments.oid, [&] {
         RecordProps mark;
         if (!mark.Read(db, {kRecurring}))
             return false;
         if (!mark.IsOne(kRecurring))
-            continue;
+            return true;
         RecordProps props;
         const CEOID oid = ReadAptRecord(db, props);
         if (!oid)
             return false;
         if (!props.HasProps())
-            continue;
+            return true;
         auto* unit = new (std::nothrow) _stRecurrUnit{};
         if (!unit)
             return false;
         unit->stNode.dwOid = oid;
         FillAptNode(unit->stNode, props, u"시작일이 없습니다");
         list.AddTail(unit);
-    }
-    return true;
+        return true;
+    });
 }
 
 int CkDbStore::ReadPlaceApt(int backward, unsigned long startOid, int& moreForward,

@@ -15,22 +15,15 @@ constexpr CEPROPID kActive = 0x40030002;
 
 bool CkDbStore::LoadCategories(CkPtrArray& categories)
 {
-    DWORD count = 0;
-    if (!m_categories.handle || !DatabaseRecordCount(m_categories.oid, count))
-        return false;
     HANDLE db = m_categories.handle;
-    for (DWORD i = 0; i < count; ++i) {
-        const CEOID at = i == 0 ? CeSeekDatabaseEx(db, CEDB_SEEK_BEGINNING, 0, 1, nullptr)
-                                : CeSeekDatabaseEx(db, CEDB_SEEK_CURRENT, 1, 1, nullptr);
-        if (!at)
-            return false;
+    const bool read = VisitRecords(db, m_categories.oid, [&] {
         RecordProps props;
         const CEOID oid = props.Read(db, {kName, kBitIndex, kActive});
         if (!oid)
             return false;
         // A record lacking any of the three is no category.
         if (!props.Has(kName) || !props.Has(kBitIndex) || !props.Has(kActive))
-            continue;
+            return true;
         auto* node = new (std::nothrow) _stCateNode{};
         if (!node)
             return false;
@@ -39,6 +32,7 @@ bool CkDbStore::LoadCategories(CkPtrArray& categories)
         node->nBitIndex = props.Int(kBitIndex);
         node->bActive = props.IsOne(kActive);
         categories.Add(node);
-    }
-    return MergeCateExt(categories);
+        return true;
+    });
+    return read && MergeCateExt(categories);
 }

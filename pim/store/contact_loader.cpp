@@ -69,15 +69,8 @@ void FillContactNode(_stCttNode& node, const RecordProps& props)
 
 bool CkDbStore::LoadContacts(CkPtrArray& contacts)
 {
-    DWORD count = 0;
-    if (!m_contacts.handle || !DatabaseRecordCount(m_contacts.oid, count))
-        return false;
-    if (count == 0)
-        return true;
     HANDLE db = m_contacts.handle;
-    if (!CeSeekDatabaseEx(db, CEDB_SEEK_BEGINNING, 0, 1, nullptr))
-        return false;
-    for (DWORD i = 0; i < count; ++i) {
+    const bool read = VisitRecords(db, m_contacts.oid, [&] {
         RecordProps props;
         const CEOID oid = props.Read(db, {kGivenName, kMiddleName, kSurname, kSuffix, kCategories,
                                           kCompany, kJobTitle, kBusinessPhone, kHomePhone,
@@ -93,8 +86,7 @@ bool CkDbStore::LoadContacts(CkPtrArray& contacts)
             FillContactNode(*node, props);
             contacts.Add(node);
         }
-        if (i + 1 < count && !CeSeekDatabaseEx(db, CEDB_SEEK_CURRENT, 1, 1, nullptr))
-            return false;
-    }
-    return MergeCttExt(contacts);
+        return true;
+    });
+    return read && MergeCttExt(contacts);
 }

@@ -83,3 +83,21 @@ private:
 
 // Record count of the database with oid DB; false when its information cannot be had.
 bool DatabaseRecordCount(CEOID db, DWORD& count);
+
+// Calls VISIT() for each record of the database DB (open as HANDLE), in database order, with the
+// handle's seek pointer on that record. VISIT returns false to stop the walk as failed. False
+// when the database is not open, its count cannot be had, a seek fails or VISIT failed.
+template <typename Visit>
+bool VisitRecords(HANDLE handle, CEOID db, Visit visit)
+{
+    DWORD count = 0;
+    if (!handle || !DatabaseRecordCount(db, count))
+        return false;
+    for (DWORD i = 0; i < count; ++i) {
+        const CEOID at = i == 0 ? CeSeekDatabaseEx(handle, CEDB_SEEK_BEGINNING, 0, 1, nullptr)
+                                : CeSeekDatabaseEx(handle, CEDB_SEEK_CURRENT, 1, 1, nullptr);
+        if (!at || !visit())
+            return false;
+    }
+    return true;
+}

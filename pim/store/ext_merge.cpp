@@ -36,18 +36,11 @@ std::u16string Cut(const WCHAR* text, size_t limit)
     return out;
 }
 
-// Reads every record of DB with READ; false when a seek or read fails.
+// Reads every record of DB with READONE; false when a seek or read fails.
 template <typename ReadOne>
 bool ReadAll(HANDLE db, CEOID oid, std::vector<ExtRecord>& records, ReadOne readOne)
 {
-    DWORD count = 0;
-    if (!DatabaseRecordCount(oid, count))
-        return false;
-    for (DWORD i = 0; i < count; ++i) {
-        const CEOID at = i == 0 ? CeSeekDatabaseEx(db, CEDB_SEEK_BEGINNING, 0, 1, nullptr)
-                                : CeSeekDatabaseEx(db, CEDB_SEEK_CURRENT, 1, 1, nullptr);
-        if (!at)
-            return false;
+    return VisitRecords(db, oid, [&] {
         RecordProps props;
         ExtRecord record;
         record.record = readOne(db, props, record);
@@ -55,8 +48,8 @@ bool ReadAll(HANDLE db, CEOID oid, std::vector<ExtRecord>& records, ReadOne read
             return false;
         if (props.HasProps() && record.key)
             records.push_back(std::move(record));
-    }
-    return true;
+        return true;
+    });
 }
 
 void RewriteKey(HANDLE db, const ExtRecord& record, CEPROPID tag, uint32_t key)

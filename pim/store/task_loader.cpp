@@ -72,22 +72,15 @@ void FillTaskNode(_stTskNode& node, CEOID oid, const RecordProps& props, bool re
 
 bool CkDbStore::LoadTasks(CkPtrArray& tasks, CkPtrList& recurring)
 {
-    DWORD count = 0;
-    if (!m_tasks.handle || !DatabaseRecordCount(m_tasks.oid, count))
-        return false;
     HANDLE db = m_tasks.handle;
-    for (DWORD i = 0; i < count; ++i) {
-        const CEOID at = i == 0 ? CeSeekDatabaseEx(db, CEDB_SEEK_BEGINNING, 0, 1, nullptr)
-                                : CeSeekDatabaseEx(db, CEDB_SEEK_CURRENT, 1, 1, nullptr);
-        if (!at)
-            return false;
+    return VisitRecords(db, m_tasks.oid, [&] {
         RecordProps props;
         const CEOID oid = props.Read(db, {kRecurring, kSubject, kComplete, kImportance, kStart,
                                           kDue, kCategories, kReminder, kPrivate, kNote});
         if (!oid)
             return false;
         if (!props.HasProps())
-            continue;
+            return true;
         const bool isRecurring = props.IsOne(kRecurring);
         _stTskNode node{};
         FillTaskNode(node, oid, props, isRecurring);
@@ -105,6 +98,6 @@ bool CkDbStore::LoadTasks(CkPtrArray& tasks, CkPtrList& recurring)
                 return false;
             tasks.Add(copy);
         }
-    }
-    return true;
+        return true;
+    });
 }
