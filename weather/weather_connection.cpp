@@ -79,7 +79,6 @@ bool WeatherConnection::Connect(const char* host, u_short port)
     const auto* bytes = reinterpret_cast<const unsigned char*>(&to.sin_addr.s_addr);
     std::snprintf(m_hostText, sizeof m_hostText, "%d.%d.%d.%d", bytes[0], bytes[1], bytes[2],
                   bytes[3]);
-    m_port = port;
     if (connect(m_socket, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
         return false;
     SocketLayer::Get().SetConnected(m_socket);

@@ -58,7 +58,6 @@ private:
     std::string m_webHost;
     SOCKET m_socket = INVALID_SOCKET;
     char m_hostText[32] = {};           // dotted decimal, at most 31 characters
-    u_short m_port = 80;
     std::string m_request;
     bool m_timerRunning = false;
     bool m_over = false;
