@@ -97,12 +97,13 @@ void SchedulePanel::LoadImages()
     m_slideBar = ImageList_LoadBitmap(instance, u"IDB_EXP_SLIDEBAR_IM", 16, 0, kMaskColor);
     m_kindMarks = ImageList_LoadBitmap(instance, u"IDB_BITMAP_KINDICON", 12, 0, kMaskColor);
     m_bullets = LoadBitmapW(instance, u"IDB_HEADITEM");
-    m_bulletsDc = CreateCompatibleDC(nullptr);
-    if (m_bullets && m_bulletsDc)
+    // Without its bitmap a context stays empty, so drawing from it draws nothing.
+    m_bulletsDc = m_bullets ? CreateCompatibleDC(nullptr) : nullptr;
+    if (m_bulletsDc)
         m_bulletsOld = SelectObject(m_bulletsDc, m_bullets);
     m_batteryBar = LoadBitmapW(instance, u"IDB_BITMAP_TODAY_BATT");
-    m_batteryDc = CreateCompatibleDC(nullptr);
-    if (m_batteryBar && m_batteryDc)
+    m_batteryDc = m_batteryBar ? CreateCompatibleDC(nullptr) : nullptr;
+    if (m_batteryDc)
         m_batteryOld = SelectObject(m_batteryDc, m_batteryBar);
 }
 
