@@ -1,21 +1,21 @@
 #!/usr/bin/env python3
-"""Writes lunar_table_data.h, the lunar month table, from the printed table of the calendar document.
+"""Writes lunar_table_data.h, the lunar month table, from a text that lists it.
 
-Usage: make_lunar_table.py DOCUMENT [OUTPUT]
+Usage: make_lunar_table.py LISTING [OUTPUT]
 
-The printed table is a run of lines such as
+The listing is a run of lines such as
     - 1841 124112121221; 1842 221211212121; ...
-giving every lunar year from 1841 to 2043 with its twelve month digits. The rows of MENDED replace
-the printed ones: in those years the printed months disagree with the official Korean lunar
-calendar of the Korea Astronomy and Space Science Institute (for example 설날 2006 on 29 January,
-설날 2016 on 8 February, 추석 2033 on 8 September).
+giving every lunar year from 1841 to 2043 with its twelve month digits. The rows of OFFICIAL
+replace the listed ones: they are the years where the listing disagrees with the official Korean
+lunar calendar of the Korea Astronomy and Space Science Institute (for example 설날 2006 on
+29 January, 설날 2016 on 8 February, 추석 2033 on 8 September).
 """
 import re
 import sys
 
 FIRST_YEAR, LAST_YEAR = 1841, 2043
 
-MENDED = {
+OFFICIAL = {
     1851: "221211232122", 1862: "212122152112", 1965: "121211211222", 1966: "125211211221",
     1990: "121151221222", 2005: "121212212211", 2006: "212121522122", 2015: "121121222121",
     2016: "212112122122", 2017: "121232121222", 2033: "121121212252", 2036: "221214112212",
@@ -53,7 +53,7 @@ def main():
         sys.exit(__doc__)
     with open(sys.argv[1], encoding="utf-8") as f:
         rows = read_rows(f.read())
-    rows.update(MENDED)
+    rows.update(OFFICIAL)
     for year, digits in rows.items():
         check_row(year, digits)
     out = [

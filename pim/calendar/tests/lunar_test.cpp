@@ -1,5 +1,5 @@
-// Solar ⇄ lunar conversion: known dates, leap months, the accepted years, the mended table rows,
-// and agreement with the table walk on every day of the range.
+// Solar ⇄ lunar conversion: known dates, leap months, the accepted years, the years that follow
+// the official Korean calendar, and agreement with the table walk on every day of the range.
 #include <gtest/gtest.h>
 
 #include "pim/calendar/tests/lunar_walk.h"
@@ -92,7 +92,7 @@ TEST(LunarConversion, GivesZerosOutside1845To2040AndForMonthsOutsideTheYear)
 }
 
 // These years follow the Korea Astronomy and Space Science Institute's calendar.
-TEST(LunarConversion, FollowsTheOfficialKoreanCalendarInTheMendedYears)
+TEST(LunarConversion, FollowsTheOfficialKoreanCalendar)
 {
     struct Case { Date lunar, solar; };
     const Case cases[] = {
