@@ -1,5 +1,5 @@
-// device/win/window_api.cpp: classes, creation and destruction, the window tree, geometry,
-// visibility, window longs and the default procedure.
+// device/win/window_api.cpp: classes, creation and destruction, the window tree, text, window
+// longs and the default procedure.
 #include "device/win/window_api.h"
 
 #include <algorithm>
@@ -17,14 +17,6 @@ namespace {
 
 constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 320;
-
-Window* FindOrFail(HWND hwnd)
-{
-    Window* window = User::Find(hwnd);
-    if (!window)
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return window;
-}
 
 // What the window directory knows of a window that is not this process's.
 std::optional<User::RemoteWindowInfo> DescribeRemote(HWND hwnd)
@@ -83,24 +75,25 @@ void SendNcDestroyAndFree(HWND hwnd)
     }
 }
 
-RECT ScreenRectOf(const Window& window)
+} // namespace
+
+namespace User {
+
+Window* FindOrFail(HWND hwnd)
 {
-    POINT base {0, 0};
-    if (Window* parent = window.parent ? User::Find(window.parent) : nullptr)
-        base = User::ClientOrigin(*parent);
-    return RECT {window.rect.left + base.x, window.rect.top + base.y,
-                 window.rect.right + base.x, window.rect.bottom + base.y};
+    Window* window = Find(hwnd);
+    if (!window)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return window;
 }
 
-// The window's area in its parent gets repainted (it moved or hid). Top-level windows keep
-// their own surfaces, so what lies below one needs no repaint.
 void InvalidateUnder(const Window& window)
 {
     if (window.parent)
         InvalidateRect(window.parent, &window.rect, TRUE);
 }
 
-} // namespace
+} // namespace User
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass)
 {
@@ -237,7 +230,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
     std::vector<HWND> owned;
     {
         std::scoped_lock lock(User::Lock());
-        Window* window = FindOrFail(hWnd);
+        Window* window = User::FindOrFail(hWnd);
         if (!window)
             return FALSE;
         if (window->threadId != User::CurrentThreadId()) {
@@ -247,7 +240,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
         if (window->destroying)
             return TRUE;
         if (window->style & WS_VISIBLE)
-            InvalidateUnder(*window);
+            User::InvalidateUnder(*window);
         for (HWND other : User::AllWindows())
             if (Window* w = User::Find(other); w && w->owner == hWnd)
                 owned.push_back(other);
@@ -288,7 +281,7 @@ BOOL WINAPI IsWindowVisible(HWND hWnd)
 BOOL WINAPI IsWindowEnabled(HWND hWnd)
 {
     std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
+    Window* window = User::FindOrFail(hWnd);
     return window && !(window->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
@@ -297,7 +290,7 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
     bool wasDisabled;
     {
         std::scoped_lock lock(User::Lock());
-        Window* window = FindOrFail(hWnd);
+        Window* window = User::FindOrFail(hWnd);
         if (!window)
             return FALSE;
         wasDisabled = (window->style & WS_DISABLED) != 0;
@@ -349,7 +342,7 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
             return remote->Related(hWnd, uCmd);
     }
     std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
+    Window* window = User::FindOrFail(hWnd);
     if (!window)
         return nullptr;
     if (uCmd == GW_CHILD)
@@ -397,7 +390,7 @@ int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount)
     DWORD thread;
     {
         std::scoped_lock lock(User::Lock());
-        Window* window = FindOrFail(hWnd);
+        Window* window = User::FindOrFail(hWnd);
         if (!window || !lpString || nMaxCount <= 0)
             return 0;
         thread = window->threadId;
@@ -423,157 +416,15 @@ int WINAPI GetWindowTextLengthW(HWND hWnd)
 
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString)
 {
-    if (!FindOrFail(hWnd))
+    if (!User::FindOrFail(hWnd))
         return FALSE;
     return User::Send(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
-}
-
-BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
-{
-    std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
-    if (!window || !lpRect)
-        return FALSE;
-    *lpRect = User::ClientRect(*window);
-    return TRUE;
-}
-
-BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
-{
-    std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
-    if (!window || !lpRect)
-        return FALSE;
-    *lpRect = ScreenRectOf(*window);
-    return TRUE;
-}
-
-BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint)
-{
-    std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
-    if (!window || !lpPoint)
-        return FALSE;
-    POINT origin = User::ClientOrigin(*window);
-    lpPoint->x += origin.x;
-    lpPoint->y += origin.y;
-    return TRUE;
-}
-
-BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint)
-{
-    std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
-    if (!window || !lpPoint)
-        return FALSE;
-    POINT origin = User::ClientOrigin(*window);
-    lpPoint->x -= origin.x;
-    lpPoint->y -= origin.y;
-    return TRUE;
-}
-
-BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
-{
-    return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
-}
-
-BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
-{
-    bool moved = false, sized = false, shown = false, hidden = false;
-    RECT client {};
-    POINT pos {};
-    {
-        std::scoped_lock lock(User::Lock());
-        Window* window = FindOrFail(hWnd);
-        if (!window)
-            return FALSE;
-        RECT old = window->rect;
-        bool visible = (window->style & WS_VISIBLE) != 0;
-        RECT next = old;
-        if (!(uFlags & SWP_NOMOVE))
-            next = RECT {X, Y, X + (old.right - old.left), Y + (old.bottom - old.top)};
-        if (!(uFlags & SWP_NOSIZE))
-            next = RECT {next.left, next.top, next.left + std::max(0, cx), next.top + std::max(0, cy)};
-        moved = next.left != old.left || next.top != old.top;
-        sized = (next.right - next.left) != (old.right - old.left) ||
-                (next.bottom - next.top) != (old.bottom - old.top);
-        if ((moved || sized) && visible && !(uFlags & SWP_NOREDRAW))
-            InvalidateUnder(*window);
-        window->rect = next;
-        if (sized)
-            User::AttachSurface(*window);
-        if (!(uFlags & SWP_NOZORDER)) {
-            std::vector<HWND>& siblings = User::SiblingsOf(*window);
-            std::erase(siblings, hWnd);
-            if (hWndInsertAfter == HWND_BOTTOM) {
-                siblings.push_back(hWnd);
-            } else {
-                auto at = std::find(siblings.begin(), siblings.end(), hWndInsertAfter);
-                siblings.insert(at == siblings.end() ? siblings.begin() : at + 1, hWnd);
-            }
-        }
-        if ((uFlags & SWP_SHOWWINDOW) && !visible) {
-            window->style |= WS_VISIBLE;
-            shown = true;
-        }
-        if ((uFlags & SWP_HIDEWINDOW) && visible) {
-            window->style &= ~static_cast<DWORD>(WS_VISIBLE);
-            InvalidateUnder(*window);
-            hidden = true;
-        }
-        client = User::ClientRect(*window);
-        pos = POINT {next.left, next.top};
-    }
-    if (sized)
-        User::Send(hWnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
-    if (moved)
-        User::Send(hWnd, WM_MOVE, 0, MAKELPARAM(pos.x, pos.y));
-    if (shown || hidden)
-        User::Send(hWnd, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
-    if ((shown || moved || sized) && !(uFlags & SWP_NOREDRAW))
-        InvalidateRect(hWnd, nullptr, TRUE);
-    User::NoteWindowChange();
-    return TRUE;
-}
-
-BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
-{
-    bool wasVisible;
-    bool show = nCmdShow != SW_HIDE;
-    bool activate = show && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
-    bool topLevel;
-    {
-        std::scoped_lock lock(User::Lock());
-        Window* window = FindOrFail(hWnd);
-        if (!window)
-            return FALSE;
-        wasVisible = (window->style & WS_VISIBLE) != 0;
-        topLevel = !window->parent;
-        if (wasVisible != show) {
-            if (show) {
-                window->style |= WS_VISIBLE;
-            } else {
-                window->style &= ~static_cast<DWORD>(WS_VISIBLE);
-                InvalidateUnder(*window);
-            }
-        }
-    }
-    if (wasVisible != show) {
-        User::Send(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-        if (show)
-            InvalidateRect(hWnd, nullptr, TRUE);
-        User::NoteWindowChange();
-    }
-    if (activate && topLevel)
-        SetForegroundWindow(hWnd);
-    return wasVisible ? TRUE : FALSE;
 }
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex)
 {
     std::scoped_lock lock(User::Lock());
-    Window* window = FindOrFail(hWnd);
+    Window* window = User::FindOrFail(hWnd);
     if (!window)
         return 0;
     switch (nIndex) {
@@ -597,7 +448,7 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
     bool styleChanged = false;
     {
         std::scoped_lock lock(User::Lock());
-        Window* window = FindOrFail(hWnd);
+        Window* window = User::FindOrFail(hWnd);
         if (!window)
             return 0;
         switch (nIndex) {

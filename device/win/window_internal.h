@@ -7,6 +7,13 @@
 
 namespace User {
 
+// This process's live window, or nullptr with ERROR_INVALID_WINDOW_HANDLE as the last error.
+Window* FindOrFail(HWND hwnd);
+
+// The window's area in its parent gets repainted (it moved or hid). Top-level windows keep
+// their own surfaces, so what lies below one needs no repaint.
+void InvalidateUnder(const Window& window);
+
 // Copies TEXT into OUT (capacity COUNT, at least 1), cut and terminated; the characters copied.
 int CopyText(std::u16string_view text, LPWSTR out, int count);
 
