@@ -5,19 +5,9 @@
 #include <algorithm>
 
 #include "device/gdi/gdi_objects.h"
+#include "device/gdi/rect_math.h"
 
 namespace Gdi {
-
-inline RECT Intersect(const RECT& a, const RECT& b)
-{
-    return RECT {std::max(a.left, b.left), std::max(a.top, b.top),
-                 std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-inline bool IsEmpty(const RECT& rc)
-{
-    return rc.right <= rc.left || rc.bottom <= rc.top;
-}
 
 // The result of a binary raster operation R2_* on pen colour P and destination D (pixels).
 inline uint32_t Mix(int rop2, uint32_t p, uint32_t d)

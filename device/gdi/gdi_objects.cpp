@@ -9,6 +9,7 @@
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
+#include "device/gdi/rect_math.h"
 #include "device/gdi/system_font.h"
 
 namespace Gdi {
@@ -73,12 +74,6 @@ void MakeStock()
     auto bitmap = std::make_unique<Bitmap>();  // what a new memory context holds: 1 x 1
     bitmap->surface = std::make_shared<Surface>(1, 1, 0);
     AddStock(kDefaultBitmapStock, std::move(bitmap));
-}
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return RECT {std::max(a.left, b.left), std::max(a.top, b.top),
-                 std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 DcState DefaultState()

@@ -7,6 +7,7 @@
 
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
+#include "device/gdi/rect_math.h"
 #include "device/win/window_internal.h"
 #include "device/win/window_manager.h"
 
@@ -14,16 +15,8 @@ using User::Window;
 
 namespace {
 
-bool IsEmpty(const RECT& rc)
-{
-    return rc.right <= rc.left || rc.bottom <= rc.top;
-}
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return RECT {std::max(a.left, b.left), std::max(a.top, b.top),
-                 std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
+using Gdi::Intersect;
+using Gdi::IsEmpty;
 
 RECT Union(const RECT& a, const RECT& b)
 {

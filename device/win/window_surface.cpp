@@ -12,6 +12,7 @@
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
 #include "device/gdi/gdi_objects.h"
+#include "device/gdi/rect_math.h"
 #include "device/win/window_api.h"
 #include "device/win/window_internal.h"
 
@@ -22,11 +23,7 @@ namespace {
 constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 320;
 
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    return RECT {std::max(a.left, b.left), std::max(a.top, b.top),
-                 std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
+using Gdi::Intersect;
 
 Window* RootOf(Window* window)
 {
