@@ -293,8 +293,8 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 int WINAPI GetSystemMetrics(int nIndex)
 {
     switch (nIndex) {
-    case SM_CXSCREEN:     return 240;
-    case SM_CYSCREEN:     return 320;
+    case SM_CXSCREEN:     return User::kScreenWidth;
+    case SM_CYSCREEN:     return User::kScreenHeight;
     case SM_CXVSCROLL:    return 13;
     case SM_CYHSCROLL:    return 13;
     case SM_CYCAPTION:    return 26;

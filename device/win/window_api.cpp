@@ -11,12 +11,11 @@
 #include "device/win/window_manager.h"
 #include "device/win/window_internal.h"
 
+using User::kScreenHeight;
+using User::kScreenWidth;
 using User::Window;
 
 namespace {
-
-constexpr int kScreenWidth = 240;
-constexpr int kScreenHeight = 320;
 
 // What the window directory knows of a window that is not this process's.
 std::optional<User::RemoteWindowInfo> DescribeRemote(HWND hwnd)

@@ -7,6 +7,10 @@
 
 namespace User {
 
+// The device's screen in pixels.
+inline constexpr int kScreenWidth = 240;
+inline constexpr int kScreenHeight = 320;
+
 // This process's live window, or nullptr with ERROR_INVALID_WINDOW_HANDLE as the last error.
 Window* FindOrFail(HWND hwnd);
 

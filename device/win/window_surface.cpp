@@ -16,12 +16,11 @@
 #include "device/win/window_api.h"
 #include "device/win/window_internal.h"
 
+using User::kScreenHeight;
+using User::kScreenWidth;
 using User::Window;
 
 namespace {
-
-constexpr int kScreenWidth = 240;
-constexpr int kScreenHeight = 320;
 
 using Gdi::Intersect;
 
