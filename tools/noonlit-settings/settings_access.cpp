@@ -37,14 +37,14 @@ std::vector<uint8_t> SectionBytes(const EnvSettings& s, EnvSection section, size
 }
 
 // Checks the file before a change: only a well-formed file of the fixed size is changed.
-bool CheckChangeable(std::span<const uint8_t> bytes, std::string& error)
+bool CheckChangeable(EnvHeader header, size_t length, std::string& error)
 {
-    if (CheckEnvHeader(bytes) != EnvHeader::Valid) {
+    if (header != EnvHeader::Valid) {
         error = "not a settings file (magic or version)";
         return false;
     }
-    if (bytes.size() != kEnvFileSize) {
-        error = "settings file of " + std::to_string(bytes.size()) + " bytes, not " +
+    if (length != kEnvFileSize) {
+        error = "settings file of " + std::to_string(length) + " bytes, not " +
                 std::to_string(kEnvFileSize) + "; not changed";
         return false;
     }
@@ -117,15 +117,8 @@ bool ChangeDeviceFile(const std::string& path, const std::vector<std::string>& a
         error = LastErrorText("cannot open for writing");
         return false;
     }
-    if (file.ReadHeader() != EnvHeader::Valid) {
-        error = "not a settings file (magic or version)";
+    if (!CheckChangeable(file.ReadHeader(), file.Length(), error))
         return false;
-    }
-    if (file.Length() != kEnvFileSize) {
-        error = "settings file of " + std::to_string(file.Length()) + " bytes, not " +
-                std::to_string(kEnvFileSize) + "; not changed";
-        return false;
-    }
     EnvSettings s = DefaultSettings(EnvCreator::TodayItem);
     (void)file.ReadAll(s);   // the size was checked: every section is there
     std::set<EnvSection> touched;
@@ -152,7 +145,8 @@ bool ChangeDeviceFile(const std::string& path, const std::vector<std::string>& a
 bool ChangeHostFile(const std::string& path, const std::vector<std::string>& assignments, std::string& error)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadHostFile(path, bytes, error) || !CheckChangeable(bytes, error))
+    if (!ReadHostFile(path, bytes, error) ||
+        !CheckChangeable(CheckEnvHeader(bytes), bytes.size(), error))
         return false;
     EnvSettings s = DecodeEnvFile(bytes);
     std::set<EnvSection> touched;
