@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "device/base/codepage.h"
 #include "device/base/device_log.h"
@@ -125,12 +126,38 @@ void Note(const std::string& line)
     WriteDeviceLog("install", line);
 }
 
+// The host files the package names (its setup library and its files) that SOURCE lacks.
+std::vector<std::filesystem::path> MissingHostFiles(const PackageDescription& package,
+                                                    const std::filesystem::path& source)
+{
+    std::vector<std::string> names;
+    if (!package.setup.empty())
+        names.push_back(package.setup);
+    for (const PackageFile& file : package.files)
+        names.push_back(file.host);
+    std::vector<std::filesystem::path> missing;
+    for (const std::string& name : names) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(source / name, ec))
+            missing.push_back(source / name);
+    }
+    return missing;
+}
+
 } // namespace
 
 bool InstallPackage(const PackageDescription& package, const std::string& descriptionText,
                     const std::filesystem::path& source, std::ostream& out, std::ostream& err)
 {
     std::string name = WideToUtf8(package.name);
+    // Nothing is written unless every host file is there.
+    std::vector<std::filesystem::path> missing = MissingHostFiles(package, source);
+    if (!missing.empty()) {
+        err << name << " not installed: the package names host files that do not exist:\n";
+        for (const std::filesystem::path& file : missing)
+            err << "  " << file.string() << "\n";
+        return false;
+    }
     bool previously = ResolveDevicePath(RecordPath(package.name, u".pkg")).exists;
     SetupLibrary setup;
     if (!package.setup.empty()) {

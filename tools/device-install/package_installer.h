@@ -1,5 +1,6 @@
 // tools/device-install/package_installer.h: the device's package installer.
-// Install: the setup library (when the package has one) is put on the device as
+// Install: nothing is written unless every host file it names exists (the missing ones are
+// named). The setup library (when the package names one) is put on the device as
 // \Windows\AppMgr\NAME.dll and its Install_Init called (CANCEL stops before anything else is
 // written); then the files (a host program or library becomes a link file, anything else is
 // copied), the registry values, Install_Exit with the failure counts (UNINSTALL takes the package

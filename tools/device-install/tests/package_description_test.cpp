@@ -1,4 +1,5 @@
 // Reading package descriptions: the Noonlit package, and refusals with their line and reason.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -32,7 +33,7 @@ TEST(PackageDescription, NoonlitPackageRegistersTheTodayItemAndTheProgramPaths)
     const PackageDescription& p = *parse.package;
     EXPECT_EQ(u"Noonlit", p.name);
     EXPECT_EQ(u"\\Program Files\\Noonlit", p.installDir);
-    EXPECT_EQ("lib/libnoonsetup.so", p.setup);
+    EXPECT_TRUE(p.setup.empty());               // until Noonsetup is built
     ASSERT_EQ(4u, p.files.size());
     EXPECT_EQ(u"\\Program Files\\Noonlit\\Noonview.dll", p.files[0].device);
 
@@ -53,6 +54,28 @@ TEST(PackageDescription, NoonlitPackageRegistersTheTodayItemAndTheProgramPaths)
     }
     EXPECT_EQ(std::u16string(u"\\Program Files\\Noonlit\\Tunewell.exe\0", 36), StringData(*Find(p, u"TUNE")));
     EXPECT_EQ(std::u16string(u"\\Program Files\\Noonlit\\Skyfetch.exe\0", 36), StringData(*Find(p, u"WUDT")));
+}
+
+// Each host file of the package is the output of a build target, by the target's real name.
+TEST(PackageDescription, NoonlitPackageNamesTheBuiltFilesOfTheTargetsThatExist)
+{
+    std::ifstream in(NOONLIT_PACKAGE);
+    std::stringstream text;
+    text << in.rdbuf();
+    PackageParse parse = ParsePackageDescription(text.str());
+    ASSERT_TRUE(parse.package) << parse.error;
+    std::vector<std::string> hostFiles;
+    for (const PackageFile& file : parse.package->files)
+        hostFiles.push_back(file.host);
+    std::string built = NOONLIT_PACKAGE_TARGET_FILES;    // "|"-separated, relative to the build
+    size_t start = 0;
+    while (start < built.size()) {
+        size_t end = std::min(built.find('|', start), built.size());
+        std::string file = built.substr(start, end - start);
+        EXPECT_NE(hostFiles.end(), std::find(hostFiles.begin(), hostFiles.end(), file))
+            << file << " is built but the package does not name it";
+        start = end + 1;
+    }
 }
 
 TEST(PackageDescription, ReadsValueTypes)

@@ -136,12 +136,54 @@ TEST_F(PackageInstallerTest, UninstallAnswerAtExitTakesThePackageOffAgain)
     EXPECT_FALSE(ValueExists(u"Software\\Sample", u"Count"));
 }
 
-TEST_F(PackageInstallerTest, MissingHostFileIsCountedAndReported)
+TEST_F(PackageInstallerTest, MissingHostFilesAreNamedAndNothingIsWritten)
 {
     std::string error;
-    EXPECT_FALSE(Install(kPackage + "file data/absent.txt => %InstallDir%\\absent.txt\n", &error));
-    EXPECT_NE(std::string::npos, error.find("file not installed: data/absent.txt"));
-    EXPECT_EQ("Install_Exit \\Program Files\\Sample 0 1 0 0 0", SetupCalls().back());
+    std::string text = kPackage + "file data/absent.txt => %InstallDir%\\absent.txt\n";
+    EXPECT_FALSE(Install(text, &error));
+    EXPECT_NE(std::string::npos, error.find("Sample not installed: the package names host files that do not exist"));
+    EXPECT_NE(std::string::npos, error.find((m_source / "data" / "absent.txt").string())) << error;
+    EXPECT_TRUE(SetupCalls().empty());
+    EXPECT_FALSE(ResolveDevicePath(u"\\Program Files\\Sample").exists);
+    EXPECT_FALSE(ValueExists(u"Software\\Sample", u"Path"));
+
+    // A setup library the description names is no less required than its files.
+    std::filesystem::remove(m_source / "lib" / "setup.so");
+    EXPECT_FALSE(Install(kPackage, &error));
+    EXPECT_NE(std::string::npos, error.find((m_source / "lib" / "setup.so").string())) << error;
+}
+
+TEST_F(PackageInstallerTest, PackageWithoutSetupLineInstallsWithoutHooks)
+{
+    ASSERT_TRUE(Install("name Plain\ninstall-dir \\Program Files\\Plain\n"
+                        "file data/readme.txt => %InstallDir%\\readme.txt\n"
+                        "reg HKLM\\Software\\Plain | Count | dword | 1\n"));
+    EXPECT_EQ("hello", HostText(u"\\Program Files\\Plain\\readme.txt"));
+    EXPECT_TRUE(ValueExists(u"Software\\Plain", u"Count"));
+    EXPECT_TRUE(SetupCalls().empty());
+    std::ostringstream out, err;
+    EXPECT_TRUE(UninstallPackage(u"Plain", out, err)) << err.str();
+    EXPECT_FALSE(ResolveDevicePath(u"\\Program Files\\Plain").exists);
+}
+
+// The Noonlit package from a build folder that holds every file it names.
+TEST_F(PackageInstallerTest, NoonlitPackageInstallsOnAFreshDeviceOnceItsFilesExist)
+{
+    std::filesystem::path build = m_folder / "build";
+    std::ostringstream out, err;
+    EXPECT_EQ(1, InstallCommand("install", {NOONLIT_PACKAGE, "--from", build.string()}, out, err));
+    EXPECT_NE(std::string::npos, err.str().find((build / "lib" / "libnoonview.so").string())) << err.str();
+    EXPECT_NE(std::string::npos, err.str().find((build / "bin" / "skyfetch").string())) << err.str();
+
+    for (const char* file : {"lib/libnoonview.so", "lib/libpimvale.so", "bin/tunewell", "bin/skyfetch"}) {
+        std::filesystem::create_directories((build / file).parent_path());
+        std::filesystem::copy_file(INSTALL_TEST_SETUP, build / file);
+    }
+    std::ostringstream out2, err2;
+    ASSERT_EQ(0, InstallCommand("install", {NOONLIT_PACKAGE, "--from", build.string()}, out2, err2)) << err2.str();
+    EXPECT_EQ("Noonlit installed in \\Program Files\\Noonlit\n", out2.str());
+    EXPECT_EQ(0u, HostText(u"\\Program Files\\Noonlit\\Noonview.dll").rfind("#noonlit-link\n", 0));
+    EXPECT_TRUE(ValueExists(u"Software\\Microsoft\\Today\\Items\\Noonlit", u"DLL"));
 }
 
 TEST_F(PackageInstallerTest, CommandRefusesABadDescriptionWithItsReason)
