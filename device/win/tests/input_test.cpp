@@ -13,8 +13,8 @@ TEST_F(Stylus, TapGoesToTheDeepestVisibleEnabledWindowInClientCoordinates)
     HWND top = Make(WS_VISIBLE, 0, 26, 240, 294);
     HWND host = Make(WS_CHILD | WS_VISIBLE, 0, 0, 240, 200, top);
     HWND item = Make(WS_CHILD | WS_VISIBLE, 0, 50, 240, 61, host);
-    HWND hidden = Make(WS_CHILD, 0, 120, 240, 20, host);
-    HWND disabled = Make(WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 150, 240, 20, host);
+    Make(WS_CHILD, 0, 120, 240, 20, host);                                // hidden
+    Make(WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 150, 240, 20, host);     // disabled
     struct Case { POINT screen; HWND target; int x, y; };
     const Case cases[] = {
         {{10, 26 + 50 + 7}, item, 10, 7},
@@ -24,8 +24,6 @@ TEST_F(Stylus, TapGoesToTheDeepestVisibleEnabledWindowInClientCoordinates)
         {{5, 26 + 155}, host, 5, 155},     // nor the disabled one
         {{5, 26 + 250}, top, 5, 250},
     };
-    (void)hidden;
-    (void)disabled;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "," << c.screen.y);
         EXPECT_EQ(c.target, InjectStylus(StylusAction::Down, c.screen));

@@ -138,14 +138,13 @@ TEST_F(Surfaces, RecordingAWindowSeesItsPaintInClientCoordinates)
 TEST_F(Surfaces, TopLevelWindowsComposeInZOrder)
 {
     HWND back = MakePainted(WS_VISIBLE, 0, 0, 240, 320);
-    HWND front = Make(WS_VISIBLE, 100, 100, 40, 40);   // no background brush: stays white
+    Make(WS_VISIBLE, 100, 100, 40, 40);   // in front; no background brush: stays white
     Pump();
     Surface screen = ComposeScreen();
     EXPECT_EQ(0xFFFFFFu, screen.Get(110, 110));
     EXPECT_EQ(0x000000u, screen.Get(90, 110));
     SetForegroundWindow(back);
     EXPECT_EQ(0x000000u, ComposeScreen().Get(110, 110));
-    (void)front;
 }
 
 // A sample window like the Today screen's schedule panel, written to the build folder.
