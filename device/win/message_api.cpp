@@ -86,6 +86,14 @@ void Stamp(MSG& msg)
     msg.pt = User::LastStylusPoint();
 }
 
+// Posts the message with its time and stylus point to QUEUE.
+void PostStamped(MessageQueue& queue, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg {hwnd, message, wParam, lParam, 0, {}};
+    Stamp(msg);
+    queue.Post(msg);
+}
+
 // One pass over the queue in its order; true when OUT holds a message.
 bool TryTake(MessageQueue& queue, MSG& out, const Filter& filter, bool remove)
 {
@@ -132,9 +140,7 @@ bool PostTo(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
-    MSG msg {hWnd, Msg, wParam, lParam, 0, {}};
-    Stamp(msg);
-    queue->Post(msg);
+    PostStamped(*queue, hWnd, Msg, wParam, lParam);
     return true;
 }
 
@@ -204,9 +210,7 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     if (!hWnd) {
-        MSG msg {nullptr, Msg, wParam, lParam, 0, {}};
-        Stamp(msg);
-        User::CurrentQueue()->Post(msg);
+        PostStamped(*User::CurrentQueue(), nullptr, Msg, wParam, lParam);
         return TRUE;
     }
     if (hWnd == HWND_BROADCAST) {
@@ -224,9 +228,7 @@ BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    MSG msg {nullptr, Msg, wParam, lParam, 0, {}};
-    Stamp(msg);
-    queue->Post(msg);
+    PostStamped(*queue, nullptr, Msg, wParam, lParam);
     return TRUE;
 }
 
