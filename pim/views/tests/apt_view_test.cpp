@@ -349,6 +349,21 @@ TEST_F(AptViewTest, MarksTheCurrentMonthsHolidaysAcrossMonthBoundaries)
     EXPECT_EQ(nullptr, PVL_APT_GetHolidayNode(40));
 }
 
+TEST_F(AptViewTest, TheDateExportsMakeTheViewFromTheEnvironmentsFirstDay)
+{
+    Start(2004, 6, 0);          // day 0: today's day
+    int y = 2004, m = 2, d = 28;
+    PVL_APT_CalcNextDay(&y, &m, &d);
+    EXPECT_EQ(29, d);
+    AptView* view = UseAptView();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(2004, view->nCurYear);
+    EXPECT_EQ(6, view->nCurMonth);
+    EXPECT_EQ(15, view->nCurDay);
+    EXPECT_EQ(15, PVL_APT_GetSelDay());
+    EXPECT_EQ(1, view->current->bLoaded);  // made with an idle load
+}
+
 TEST_F(AptViewTest, GivesEmptyAnswersWithoutAppointmentsInTheKindsMask)
 {
     Start(2004, 5, 15, 0x10);
