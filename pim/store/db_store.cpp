@@ -121,7 +121,6 @@ bool CkDbStore::OpenExtDb(Db& db, const WCHAR* name, DWORD type, CEPROPID key)
 
 bool CkDbStore::Open(uint32_t kindMask, HWND host)
 {
-    m_kindMask = kindMask;
     RegisterNotifyClass();
     if (!OpenOutlookDb(m_categories, u"\\Categories Database", host))
         return false;

@@ -69,7 +69,6 @@ private:
     bool MergeCateExt(CkPtrArray& categories);
     static void CloseDb(Db& db);
 
-    uint32_t m_kindMask = 0;
     Db m_categories;
     Db m_cateExt;
     Db m_appointments;

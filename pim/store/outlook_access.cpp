@@ -55,7 +55,6 @@ bool CkOutlookAccess::TakeItems(int folder, IPOutlookItemCollection*& items)
 
 bool CkOutlookAccess::Start(uint32_t kindMask)
 {
-    m_kindMask = kindMask;
     if (FAILED(CoInitializeEx(nullptr, 0)))
         return false;
     m_comStarted = true;

@@ -37,7 +37,6 @@ private:
     bool TakeItems(int folder, IPOutlookItemCollection*& items);
     void ReleaseAll();
 
-    uint32_t m_kindMask = 0;
     bool m_comStarted = false;
     IPOutlookApp* m_app = nullptr;
     IPOutlookItemCollection* m_calendar = nullptr;
