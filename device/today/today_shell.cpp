@@ -11,6 +11,7 @@
 #include "device/sys/module.h"
 #include "device/sys/system_time.h"
 #include "device/today/today_items.h"
+#include "device/today/today_options.h"
 #include "device/today/today_screen.h"
 #include "device/today/today_theme.h"
 #include "device/win/window_api.h"
@@ -42,6 +43,8 @@ struct Shell {
     OnClose onClose = OnClose::Stop;
     int itemCalls = 0;                 // calls into item code under way on this thread
     WORD clockMinute = 0xFFFF;
+    bool optionsOpen = false;          // an item's options dialog runs its loop on this thread
+    bool reloadAfterOptions = false;   // a reload request came while it was open
 };
 
 Shell* s_shell = nullptr;
@@ -143,6 +146,11 @@ void LoadItems()
 
 void OnReloadRequest()
 {
+    // While an item's options are open its dialog procedure is in use: reload when they close.
+    if (s_shell->optionsOpen) {
+        s_shell->reloadAfterOptions = true;
+        return;
+    }
     // From this thread an item's code may be on the stack: reload from the message loop.
     if (!InSendMessage() || s_shell->itemCalls > 0)
         PostMessageW(s_shell->desktop, kDeferredReload, 0, 0);
@@ -182,14 +190,37 @@ void OnDesktopPaint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
+void OnOptionsRequest(WPARAM index)
+{
+    std::vector<TodayItemEntry> entries = ReadTodayItems();
+    if (index >= entries.size()) {
+        WriteDeviceLog("today", "options request for item " + std::to_string(index) + ": no such item");
+        return;
+    }
+    ShowItemOptions(entries[index].name);
+}
+
+void OnDeferredReload()
+{
+    if (s_shell->optionsOpen)
+        s_shell->reloadAfterOptions = true;
+    else
+        ReloadItems();
+}
+
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == OptionsRequestMessage()) {
+        if (s_shell)
+            OnOptionsRequest(wParam);
+        return 0;
+    }
     switch (msg) {
     case WM_PAINT:        OnDesktopPaint(hwnd); return 0;
     case WM_ERASEBKGND:   return 1;        // the bars and the view cover everything
     case WM_TIMER:        if (wParam == kClockTimer && s_shell) OnClockTick(); return 0;
     case WM_WININICHANGE: if (wParam == kReloadRequest && s_shell) OnReloadRequest(); return 0;
-    case kDeferredReload: if (s_shell) ReloadItems(); return 0;
+    case kDeferredReload: if (s_shell) OnDeferredReload(); return 0;
     case WM_CLOSE:        if (s_shell) CloseShell(); return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -330,6 +361,62 @@ std::vector<ShownItem> ShownItems()
 HWND HostWindow()
 {
     return s_shell ? s_shell->host : nullptr;
+}
+
+namespace {
+
+bool SameItemName(const std::u16string& a, const std::u16string& b)
+{
+    auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char16_t x, char16_t y) { return fold(x) == fold(y); });
+}
+
+} // namespace
+
+INT_PTR ShowItemOptions(const std::u16string& name)
+{
+    std::vector<TodayItemEntry> entries = ReadTodayItems();
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [&](const TodayItemEntry& e) { return SameItemName(e.name, name); });
+    if (entry == entries.end() || entry->type != tlitCustom) {
+        Log(name, "options: no custom item of that name");
+        return -1;
+    }
+    if (!entry->options) {
+        Log(entry->name, "options: the item has none (Options is not 1)");
+        return -1;
+    }
+    if (!s_shell)
+        return RunItemOptions(*entry, nullptr, nullptr);
+    TODAYLISTITEM* record = nullptr;
+    for (LoadedItem& item : s_shell->items)
+        if (SameItemName(item.record->szName, entry->name))
+            record = item.record.get();
+    s_shell->optionsOpen = true;
+    ++s_shell->itemCalls;
+    INT_PTR result = RunItemOptions(*entry, record, s_shell->desktop);
+    if (!s_shell)
+        return result;                 // the shell was closed meanwhile
+    --s_shell->itemCalls;
+    s_shell->optionsOpen = false;
+    if (s_shell->reloadAfterOptions) {
+        s_shell->reloadAfterOptions = false;
+        ReloadItems();
+    }
+    return result;
+}
+
+bool RequestItemOptions(const std::u16string& name)
+{
+    std::vector<TodayItemEntry> entries = ReadTodayItems();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!SameItemName(entries[i].name, name))
+            continue;
+        HWND desktop = FindWindowW(kDesktopClass, nullptr);
+        return desktop && PostMessageW(desktop, OptionsRequestMessage(), i, 0);
+    }
+    return false;
 }
 
 } // namespace Today

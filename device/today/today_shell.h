@@ -18,7 +18,10 @@
 //    anew; an answer of TRUE repaints the item.
 // 5. The reload request unloads every item and loads the key anew. Sent from another thread or
 //    process it is done before the send returns (installers rely on the DLL being free then);
-//    from the shell's own thread (an item's code may be running) it waits for the message loop.
+//    from the shell's own thread (an item's code may be running) it waits for the message loop;
+//    while an item's options dialog is open it waits until the dialog ends.
+// 6. An item's options (ShowItemOptions, or the request from any process) run as a modal dialog
+//    owned by the desktop window, on the shell's thread (device/today/today_options.h).
 #pragma once
 
 #include <string>
@@ -55,6 +58,14 @@ struct ShownItem {
     RECT rect {};                      // in the host's client coordinates
     const TODAYLISTITEM* record = nullptr;
 };
+// Runs the options dialog of the custom item NAME (case-insensitive) when its Options value is
+// 1, passing the shell's record of it when it is loaded; works without a shell too (no owner).
+// EndDialog's result, or -1 (logged) when the item has no options or they cannot be shown.
+INT_PTR ShowItemOptions(const std::u16string& name);
+// Asks the device's shell, in whatever process it runs, to show NAME's options from its message
+// loop; false when no shell runs or the key has no such item. Returns at once.
+bool RequestItemOptions(const std::u16string& name);
+
 // The loaded items, top down.
 std::vector<ShownItem> ShownItems();
 HWND HostWindow();

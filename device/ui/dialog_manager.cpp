@@ -24,10 +24,13 @@ constexpr int kStateSlot = DLGWINDOWEXTRA;         // the manager's slot after t
 constexpr auto kIdleStep = std::chrono::milliseconds(5);
 constexpr int kPressPollSteps = 10;                // the script is read every 10 idle steps
 
-// What the manager keeps per dialog; the dialog window owns it (freed at WM_NCDESTROY).
+// What the manager keeps per dialog. A modeless dialog's window owns it (freed at WM_NCDESTROY);
+// a modal dialog's belongs to its loop, which outlives the window even when something else
+// destroys the dialog (its owner going away).
 struct DialogState {
     std::string name;                              // template id or name, for the log
     bool modal = false;
+    bool destroyed = false;                        // modal: the window is gone
     std::atomic<bool> ended {false};
     std::atomic<INT_PTR> result {0};
 };
@@ -69,7 +72,14 @@ LRESULT DefaultHandling(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam)
                      reinterpret_cast<LPARAM>(GetDlgItem(hdlg, IDCANCEL)));
         return 0;
     case WM_NCDESTROY:
-        delete StateOf(hdlg);
+        if (DialogState* state = StateOf(hdlg); state && state->modal) {
+            if (!state->ended)
+                state->result = IDCANCEL;
+            state->destroyed = true;
+            state->ended = true;
+        } else {
+            delete state;
+        }
         SetWindowLongPtrW(hdlg, kStateSlot, 0);
         return 0;
     case DM_GETDEFID:
@@ -145,14 +155,19 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, const std::
     if (!CreateItems(hdlg, instance, t)) {
         DWORD error = GetLastError();
         DestroyWindow(hdlg);
+        if (modal)
+            delete state;
         SetLastError(error);
         return nullptr;
     }
     HWND first = FirstTabStop(hdlg);
     if (SendMessageW(hdlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first && IsWindow(hdlg))
         SetFocus(first);
-    if (!IsWindow(hdlg))
+    if (!IsWindow(hdlg)) {
+        if (modal)
+            delete state;
         return nullptr;                            // the procedure destroyed it
+    }
     if (!modal && (t.style & WS_VISIBLE) && !state->ended)
         ShowWindow(hdlg, SW_SHOW);
     return hdlg;
@@ -211,10 +226,13 @@ INT_PTR RunModal(HWND hdlg, HWND owner)
         std::scoped_lock lock(s_modalLock);
         std::erase(s_modal, hdlg);
     }
-    if (ownerDisabled)
+    if (ownerDisabled && IsWindow(owner))
         EnableWindow(owner, TRUE);
-    DestroyWindow(hdlg);
-    Dialogs::Log("end " + name + " result=" + std::to_string(result));
+    bool destroyed = state->destroyed;
+    if (!destroyed)
+        DestroyWindow(hdlg);
+    delete state;
+    Dialogs::Log("end " + name + " result=" + std::to_string(result) + (destroyed ? " (destroyed)" : ""));
     return result;
 }
 

@@ -1,12 +1,17 @@
 // The Today shell hosting the test item in the test's own process.
+#include <atomic>
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "device/base/device_settings.h"
 #include "device/sys/device_clock.h"
 #include "device/testing/device_folder_test.h"
 #include "device/today/tests/shell_test_support.h"
 #include "device/today/today_shell.h"
+#include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 
 namespace {
@@ -151,6 +156,92 @@ TEST_F(ShellInProcessTest, HostAnswersThemeColoursAndDrawsTheWatermark)
     StringList watermarks = ItemLogOf({"watermark "});
     ASSERT_FALSE(watermarks.empty());
     EXPECT_EQ("watermark 1", watermarks.back());
+}
+
+// Presses ID on the first modal dialog that opens, from another thread, as a test at the screen.
+class Presser {
+public:
+    explicit Presser(int id, std::function<void()> whileOpen = nullptr)
+        : m_thread([this, id, whileOpen] {
+              for (int i = 0; i < 1000 && !m_done; ++i) {
+                  std::vector<HWND> open = OpenModalDialogs();
+                  if (open.empty()) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                      continue;
+                  }
+                  if (whileOpen)
+                      whileOpen();
+                  m_done = PressDialogButton(open.back(), id);
+              }
+          })
+    {
+    }
+    ~Presser() { m_thread.join(); }
+
+private:
+    std::atomic<bool> m_done {false};
+    std::thread m_thread;
+};
+
+TEST_F(ShellInProcessTest, OptionsRunOrdinal241AsADialogWithTheItemRecordAndCloseHeadlessly)
+{
+    ASSERT_TRUE(WriteDeviceSetting("dialog.patience_ms", "5000"));
+    AddItem(u"Solo", kItemDll, 0);
+    SetDword(u"Solo", u"Options", 1);
+    AddItem(u"Hidden", kItemDll, 1);
+    SetDword(u"Hidden", u"Options", 1);
+    SetDword(u"Hidden", u"Enabled", 0);
+    AddItem(u"Bare", kItemDll, 2);
+    HWND desktop = Today::StartShell(nullptr);
+    ASSERT_NE(nullptr, desktop);
+
+    ASSERT_TRUE(QueueDialogPress(IDOK));
+    EXPECT_EQ(IDOK, Today::ShowItemOptions(u"solo"));
+    ASSERT_TRUE(QueueDialogPress(IDCANCEL));
+    EXPECT_EQ(IDCANCEL, Today::ShowItemOptions(u"Hidden"));   // not loaded: a record of its own
+    EXPECT_EQ((StringList {"options init Solo shown", "options end 1", "options init Hidden not shown", "options end 2"}),
+              ItemLogOf({"options "}));
+    std::string dialogs = ReadDeviceLog("dialog");
+    EXPECT_NE(std::string::npos, dialogs.find("open 500 ")) << dialogs;
+    EXPECT_NE(std::string::npos, dialogs.find("owner=" + [desktop] {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(desktop)));
+        return std::string(text);
+    }()));
+    EXPECT_NE(std::string::npos, dialogs.find("end 500 result=1"));
+    EXPECT_EQ(nullptr, FindWindowW(u"Dialog", nullptr));
+    EXPECT_TRUE(IsWindowEnabled(desktop));
+
+    EXPECT_EQ(-1, Today::ShowItemOptions(u"Bare"));          // Options is not 1
+    EXPECT_EQ(-1, Today::ShowItemOptions(u"Nobody"));
+    std::string log = ReadDeviceLog("today");
+    EXPECT_NE(std::string::npos, log.find("Bare: options: the item has none"));
+    EXPECT_NE(std::string::npos, log.find("Solo: options ended with 1"));
+    EXPECT_EQ(2u, Today::ShownItems().size());
+}
+
+TEST_F(ShellInProcessTest, OptionsWithoutTemplateGetAnEmptyDialogAndAReloadWaitsForTheirEnd)
+{
+    ASSERT_TRUE(WriteDeviceSetting("dialog.patience_ms", "5000"));
+    AddItem(u"Plain", kPlainItemDll, 0);
+    SetDword(u"Plain", u"Options", 1);
+    HWND desktop = Today::StartShell(nullptr);
+    ASSERT_NE(nullptr, desktop);
+    HWND before = Today::ShownItems().at(0).hwnd;
+    {
+        // While the dialog is open another thread asks for a reload; it may not free the DLL
+        // under the open dialog.
+        Presser presser(IDCANCEL, [desktop] { SendMessageW(desktop, WM_WININICHANGE, 0xF2, 0); });
+        EXPECT_EQ(IDCANCEL, Today::ShowItemOptions(u"Plain"));
+    }
+    EXPECT_NE(std::string::npos,
+              ReadDeviceLog("today").find("Plain: options (the library has no template 500: an empty dialog)"));
+    StringList order = ItemLogOf({"options ", "clear "});
+    ASSERT_EQ(3u, order.size());
+    EXPECT_EQ("options end 2", order[1]);
+    EXPECT_EQ("clear Plain", order[2]);                    // the reload came after the dialog
+    EXPECT_FALSE(IsWindow(before));
+    EXPECT_EQ(1u, Today::ShownItems().size());
 }
 
 } // namespace

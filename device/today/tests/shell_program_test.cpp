@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "device/base/device_settings.h"
 #include "device/base/handle_table.h"
 #include "device/ipc/desktop_window.h"
 #include "device/sys/process.h"
 #include "device/testing/device_folder_test.h"
 #include "device/today/tests/shell_test_support.h"
+#include "device/today/today_shell.h"
+#include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 
 namespace {
@@ -93,6 +96,26 @@ TEST_F(ShellProgramTest, ItemWindowIsFoundFromAnotherProcessAndReloadFreesTheLib
     GetExitCodeProcess(m_process, &code);
     EXPECT_EQ(0u, code);
     EXPECT_EQ(nullptr, GetDesktopWindow());
+}
+
+// The options dialog opened in the shell's process by a request from this one, and closed by a
+// scripted press, as noonlit-emu options and press do it.
+TEST_F(ShellProgramTest, OptionsRequestedFromAnotherProcessCloseWithAScriptedPress)
+{
+    ASSERT_TRUE(WriteDeviceSetting("dialog.patience_ms", "5000"));
+    AddItem(u"VARNOWSUN", kItemDll, 0, 24);
+    SetDword(u"VARNOWSUN", u"Options", 1);
+    Start();
+    EXPECT_FALSE(Today::RequestItemOptions(u"Nobody"));
+    ASSERT_TRUE(Today::RequestItemOptions(u"VARNOWSUN"));
+    ASSERT_TRUE(WaitFor([] { return FindWindowW(u"Dialog", nullptr) != nullptr; }));
+    EXPECT_EQ((std::vector<std::string> {"options init VARNOWSUN shown"}), ItemLogOf({"options "}));
+
+    ASSERT_TRUE(QueueDialogPress(IDOK));
+    ASSERT_TRUE(WaitFor([] { return ItemLogOf({"options "}).size() == 2; }));
+    EXPECT_EQ("options end 1", ItemLogOf({"options "}).back());
+    EXPECT_TRUE(WaitFor([] { return FindWindowW(u"Dialog", nullptr) == nullptr; }));
+    EXPECT_TRUE(WaitFor([] { return ReadDeviceLog("today").find("VARNOWSUN: options ended with 1") != std::string::npos; }));
 }
 
 } // namespace

@@ -17,10 +17,12 @@
 namespace todaytest {
 
 inline constexpr const char16_t* kItemDll = u"\\Windows\\testitem.dll";
+inline constexpr const char16_t* kPlainItemDll = u"\\Windows\\plainitem.dll";   // no options template
 
 inline void InstallTestItem()
 {
     ASSERT_TRUE(WriteLinkFile(kItemDll, TODAY_TEST_ITEM));
+    ASSERT_TRUE(WriteLinkFile(kPlainItemDll, TODAY_TEST_ITEM_PLAIN));
 }
 
 inline void SetDword(const std::u16string& item, const char16_t* name, DWORD value)
@@ -65,7 +67,8 @@ inline std::vector<std::string> ItemLog()
         if (end == std::string::npos)
             end = all.size();
         std::string line = all.substr(start, end - start);
-        for (const char* word : {"attach", "init ", "query ", "clear ", "destroy ", "detach", "color ", "watermark "}) {
+        for (const char* word : {"attach", "options ", "init ", "query ", "clear ", "destroy ", "detach", "color ",
+                                 "watermark "}) {
             size_t at = line.find(word);
             if (at != std::string::npos) {
                 lines.push_back(line.substr(at));

@@ -4,7 +4,11 @@
 //   "TestRedraw" (DWORD): when 1, the next refresh query answers TRUE and resets it to 0.
 // It logs to the device log channel "testitem": "attach", "init NAME", "query NAME R",
 // "clear NAME", "destroy NAME", "detach", "color C" (the text colour the host gave at creation),
-// "watermark R" (the host's answer to TODAYM_DRAWWATERMARK).
+// "watermark R" (the host's answer to TODAYM_DRAWWATERMARK), and from its options dialog
+// (ordinal 241) "options init NAME shown|not shown" (from the TODAYLISTITEM in lParam: its name,
+// whether it has the item's window) and "options end ID"
+// when OK or Cancel ends it. Built twice: today_test_item has the options template 500,
+// today_test_item_plain (TEST_ITEM_NO_TEMPLATE) has none.
 #include <string>
 
 #include "device/base/codepage.h"
@@ -15,6 +19,7 @@
 #include "device/sys/module.h"
 #include "device/today/today_item.h"
 #include "device/today/today_items.h"
+#include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 
 namespace {
@@ -103,7 +108,34 @@ LRESULT CALLBACK TestItemProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+#ifndef TEST_ITEM_NO_TEMPLATE
+const DialogItemTemplate kOptionsItems[] = {
+    {u"STATIC", u"시험 항목 설정", -1, SS_LEFT, 0, 8, 8, 200, 18},
+    {u"BUTTON", u"확인", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 8, 40, 70, 22},
+    {u"BUTTON", u"취소", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 90, 40, 70, 22},
+};
+const DialogTemplate kTemplates[] = {
+    {IDD_TODAY_CUSTOM, u"설정", WS_POPUP, 0, 0, 26, 240, 268, NOONLIT_DIALOG_ITEMS(kOptionsItems)},
+};
+NOONLIT_DIALOG_TEMPLATES(kTemplates)
+#endif
+
 } // namespace
+
+extern "C" BOOL CustomItemOptionsDlgProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        const auto* record = reinterpret_cast<const TODAYLISTITEM*>(lParam);
+        Log("options init " + WideToUtf8(record->szName) + (record->hwndCustom ? " shown" : " not shown"));
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        Log("options end " + std::to_string(LOWORD(wParam)));
+        EndDialog(hdlg, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
 
 extern "C" HWND InitializeCustomItem(TODAYLISTITEM* ptli, HWND hwndParent)
 {
@@ -130,4 +162,4 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD fdwReason, LPVOID)
     return TRUE;
 }
 
-NOONLIT_ORDINAL_EXPORTS(NOONLIT_ORDINAL(240, InitializeCustomItem));
+NOONLIT_ORDINAL_EXPORTS(NOONLIT_ORDINAL(240, InitializeCustomItem), NOONLIT_ORDINAL(241, CustomItemOptionsDlgProc));
