@@ -13,6 +13,7 @@
 #include "device/sys/process_table.h"
 #include "device/sys/system_time.h"
 #include "tools/device-install/package_installer.h"
+#include "tools/stand-ins/device_programs.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ int Create(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (WantsHelp(args)) {
         out << "usage: noonlit-device [--device DIR] create\n"
                "Makes the device folder with root/ (\\Windows, \\Program Files, \\My Documents,\n"
-               "\\Storage Card, \\Temp), store.db, run/ and log/, and prints its path.\n";
+               "\\Storage Card, \\Temp), store.db, run/ and log/, puts the device's programs and\n"
+               "platform libraries into \\Windows, and prints its path.\n";
         return 0;
     }
     if (!args.empty()) {
@@ -49,6 +51,8 @@ int Create(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "store.db cannot be made in " << DeviceFolder().string() << "\n";
         return 1;
     }
+    if (!InstallDevicePrograms(err))
+        return 1;
     out << DeviceFolder().string() << "\n";
     return 0;
 }

@@ -19,9 +19,12 @@
 #include "device/ipc/shared_surfaces.h"
 #include "device/ipc/window_directory.h"
 #include "device/sys/process.h"
-#include "device/sys/program_image.h"
+#include "device/base/device_log.h"
+#include "device/today/today_shell.h"
+#include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 #include "tools/noonlit-device/device_tool.h"
+#include "tools/stand-ins/device_programs.h"
 
 namespace {
 
@@ -32,12 +35,12 @@ constexpr const char* kUsage =
     "  boot                 put the device's programs on it and start the Today screen\n"
     "  snapshot FILE.png    save the 240 x 320 screen, every program's windows composed\n"
     "  tap X Y              tap the screen at X, Y (stylus down and up)\n"
+    "  options ITEM         open a Today item's options dialog\n"
+    "  press ID             press button ID (1 OK, 2 Cancel) on the open dialog\n"
     "  clock ...            show or set the device clock (as noonlit-device clock)\n"
     "  log [CHANNEL]        show a log channel (today, process, msgbox, ...)\n"
     "  stop                 close every program's windows and wait for the programs to end\n"
     "Every command answers --help.\n";
-
-constexpr const char* kStandIns[] = {"Daylark", "Roamchart", "Chimewell", "ctlpnl", "fexplore"};
 
 bool WantsHelp(const std::vector<std::string>& args, std::ostream& out, const char* help)
 {
@@ -58,13 +61,6 @@ bool WaitFor(Condition condition, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
-}
-
-std::filesystem::path BinFolder()
-{
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self.parent_path();
 }
 
 // Starts PROGRAM with its standard output and error going to log/programs.out, so a started
@@ -105,7 +101,7 @@ int Boot(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         err << "boot takes no arguments\n";
         return 2;
     }
-    if (!Store::Get() || !InstallDevicePrograms(BinFolder(), err))
+    if (!Store::Get() || !InstallDevicePrograms(err))
         return 1;
     if (GetDesktopWindow()) {
         out << "the Today screen runs already\n";
@@ -175,6 +171,81 @@ int Tap(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 0;
 }
 
+// What the "today" log gained after its first SKIP bytes.
+std::string TodayLogAfter(size_t skip)
+{
+    std::string log = ReadDeviceLog("today");
+    return log.size() > skip ? log.substr(skip) : std::string();
+}
+
+int Options(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (WantsHelp(args, out, "usage: noonlit-emu options ITEM\n"
+                             "Asks the Today screen to open the options dialog of ITEM (a subkey of\n"
+                             "HKLM\\Software\\Microsoft\\Today\\Items with Options 1). The dialog stays open\n"
+                             "until a button is pressed (noonlit-emu press ID, or a tap).\n"))
+        return 0;
+    if (args.size() != 1) {
+        err << "usage: noonlit-emu options ITEM\n";
+        return 2;
+    }
+    std::u16string item = Utf8ToWide(args[0]);
+    size_t skip = ReadDeviceLog("today").size();
+    if (!GetDesktopWindow()) {
+        err << "the Today screen is not running (noonlit-emu boot)\n";
+        return 1;
+    }
+    if (!Today::RequestItemOptions(item)) {
+        err << "no Today item " << args[0] << "\n";
+        return 1;
+    }
+    // The shell logs "ITEM: options..." when it opens the dialog or refuses.
+    std::string seen;
+    bool answered = WaitFor([&] {
+        seen = TodayLogAfter(skip);
+        return seen.find(": options") != std::string::npos;
+    }, 10);
+    if (!answered) {
+        err << "the Today screen did not answer; see noonlit-emu log today\n";
+        return 1;
+    }
+    if (seen.find("options: ") != std::string::npos || seen.find("options refused") != std::string::npos) {
+        err << "the options of " << args[0] << " cannot be shown; see noonlit-emu log today\n";
+        return 1;
+    }
+    if (seen.find("options ended with ") != std::string::npos) {
+        out << "the options of " << args[0] << " opened and closed at once\n";
+        return 0;
+    }
+    out << "the options of " << args[0] << " are open; close them with noonlit-emu press 1 (OK) or 2 (Cancel)\n";
+    return 0;
+}
+
+int Press(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (WantsHelp(args, out, "usage: noonlit-emu press ID\n"
+                             "Presses button ID (1 OK, 2 Cancel, or a control id) on the dialog that is open\n"
+                             "on the device; with none open, the next dialog that opens takes it.\n"))
+        return 0;
+    int id = 0;
+    if (args.size() != 1 || !Number(args[0], id) || id < 0 || id > 0xFFFF) {
+        err << "usage: noonlit-emu press ID (0 <= ID <= 65535)\n";
+        return 2;
+    }
+    size_t skip = ReadDeviceLog("dialog").size();
+    if (!QueueDialogPress(id)) {
+        err << "the press cannot be queued\n";
+        return 1;
+    }
+    std::string wanted = "press " + std::to_string(id) + " on ";
+    bool taken = WaitFor([&] {
+        std::string log = ReadDeviceLog("dialog");
+        return log.size() > skip && log.find(wanted, skip) != std::string::npos;
+    }, 2);
+    out << (taken ? "pressed " : "queued for the next dialog: ") << id << "\n";
+    return 0;
+}
+
 int Stop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (WantsHelp(args, out, "usage: noonlit-emu stop\n"
@@ -196,43 +267,6 @@ int Stop(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 } // namespace
 
-bool InstallDevicePrograms(const std::filesystem::path& bin, std::ostream& err)
-{
-    if (!WriteLinkFile(u"\\Windows\\explorer.exe", bin / "explorer")) {
-        err << "\\Windows\\explorer.exe cannot be written\n";
-        return false;
-    }
-    for (const char* name : kStandIns) {
-        std::filesystem::path program = bin / name;
-        std::error_code ec;
-        if (!std::filesystem::exists(program, ec))
-            continue;                      // stand-ins not built: the Today screen runs without them
-        std::string device = std::string("\\Windows\\") + name + ".exe";
-        std::u16string wide(device.begin(), device.end());
-        if (!WriteLinkFile(wide, program)) {
-            err << device << " cannot be written\n";
-            return false;
-        }
-        // The maker's programs say where they live, as their own installers would.
-        std::string name8 = name;
-        if (name8 == "Daylark" || name8 == "Roamchart" || name8 == "Chimewell") {
-            std::u16string key = u"Software\\Varnow\\" + std::u16string(name8.begin(), name8.end()) + u"\\Path";
-            HKEY h = nullptr;
-            if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h,
-                                nullptr) != ERROR_SUCCESS ||
-                RegSetValueExW(h, u"EXE", 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
-                               static_cast<DWORD>((wide.size() + 1) * sizeof(char16_t))) != ERROR_SUCCESS) {
-                if (h)
-                    RegCloseKey(h);
-                err << "the path of " << name8 << " cannot be written\n";
-                return false;
-            }
-            RegCloseKey(h);
-        }
-    }
-    return true;
-}
-
 int RunEmulator(const std::vector<std::string>& all, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> args = all;
@@ -252,6 +286,8 @@ int RunEmulator(const std::vector<std::string>& all, std::ostream& out, std::ost
     if (command == "boot") return Boot(rest, out, err);
     if (command == "snapshot") return Snapshot(rest, out, err);
     if (command == "tap") return Tap(rest, out, err);
+    if (command == "options") return Options(rest, out, err);
+    if (command == "press") return Press(rest, out, err);
     if (command == "stop") return Stop(rest, out, err);
     if (command == "clock" || command == "log") {
         std::vector<std::string> forwarded {command};
