@@ -64,9 +64,7 @@ int RunSkyfetch(HINSTANCE instance, const WCHAR* commandLine, int nCmdShow)
     if (NetworkReachable(settings, mode) && RegisterUpdateWindowClass(instance)) {
         WeatherUpdate update(instance, mode, settings);
         if (HWND hwnd = CreateUpdateWindow(update)) {
-            ShowWindow(hwnd, nCmdShow);
-            SetForegroundWindow(hwnd);
-            UpdateWindow(hwnd);
+            ShowUpdateWindow(hwnd, nCmdShow);
             (void)RunMessageLoop();   // the quit message carries 0
         }
     }

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "device/windows.h"
-#include "weather/skyfetch/push_button.h"
 #include "weather/skyfetch/skyfetch_texts.h"
 #include "weather/skyfetch/today_item_window.h"
 #include "weather/skyfetch/weather_update.h"
@@ -25,15 +24,15 @@ constexpr int kButtonTop = 60;
 constexpr int kButtonBottomGap = 10;
 
 // Belongs to the window (GWLP_USERDATA); the update belongs to the program.
-struct UpdateWindow {
+struct ProgressWindow {
     WeatherUpdate* update = nullptr;
     HWND button = nullptr;
     HIMAGELIST image = nullptr;
 };
 
-UpdateWindow* StateOf(HWND hwnd)
+ProgressWindow* StateOf(HWND hwnd)
 {
-    return reinterpret_cast<UpdateWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return reinterpret_cast<ProgressWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 bool OnCreate(HWND hwnd, const CREATESTRUCTW* create)
@@ -41,7 +40,7 @@ bool OnCreate(HWND hwnd, const CREATESTRUCTW* create)
     auto* update = static_cast<WeatherUpdate*>(create->lpCreateParams);
     if (!update)
         return false;
-    auto state = std::make_unique<UpdateWindow>();
+    auto state = std::make_unique<ProgressWindow>();
     state->update = update;
     state->image = ImageList_LoadImage(update->Instance(), kTitleImage, kImageSize, 0,
                                        kTitleImageMask, IMAGE_BITMAP, 0);
@@ -49,7 +48,7 @@ bool OnCreate(HWND hwnd, const CREATESTRUCTW* create)
     GetClientRect(hwnd, &rc);
     // Without the button the window still shows progress and closes by itself.
     state->button = CreateWindowExW(
-        0, kButtonClass, kCancelText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+        0, u"BUTTON", kCancelText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
         rc.left + kButtonInset, rc.top + kButtonTop, rc.right - kButtonInset - (rc.left + kButtonInset),
         rc.bottom - kButtonBottomGap - (rc.top + kButtonTop), hwnd,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)), update->Instance(), nullptr);
@@ -64,7 +63,7 @@ void OnPaint(HWND hwnd)
     HDC hdc = BeginPaint(hwnd, &ps);
     if (!hdc)
         return;
-    const UpdateWindow* state = StateOf(hwnd);
+    const ProgressWindow* state = StateOf(hwnd);
     RECT rc;
     GetClientRect(hwnd, &rc);
     PaintUpdateWindow(hdc, rc, state ? state->image : nullptr,
@@ -82,13 +81,13 @@ void OnCommand(HWND hwnd, int id)
 
 void OnTimer(HWND hwnd, UINT_PTR id)
 {
-    if (UpdateWindow* state = StateOf(hwnd))
+    if (ProgressWindow* state = StateOf(hwnd))
         state->update->OnTimer(id);
 }
 
 void OnDestroy(HWND hwnd)
 {
-    std::unique_ptr<UpdateWindow> state(StateOf(hwnd));   // the window gives its state back
+    std::unique_ptr<ProgressWindow> state(StateOf(hwnd));   // the window gives its state back
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (state) {
         if (state->button)
@@ -127,7 +126,7 @@ bool RegisterUpdateWindowClass(HINSTANCE instance)
     wc.lpszClassName = kUpdateWindowClass;
     if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return false;
-    return EnsureButtonClass(instance);
+    return RegisterBasicControls();      // the cancel button
 }
 
 HWND CreateUpdateWindow(WeatherUpdate& update)
@@ -135,6 +134,13 @@ HWND CreateUpdateWindow(WeatherUpdate& update)
     return CreateWindowExW(0, kUpdateWindowClass, nullptr, WS_VISIBLE, kUpdateWindowX,
                            kUpdateWindowY, kUpdateWindowWidth, kUpdateWindowHeight, nullptr,
                            nullptr, update.Instance(), &update);
+}
+
+void ShowUpdateWindow(HWND hwnd, int nCmdShow)
+{
+    ShowWindow(hwnd, nCmdShow);
+    SetForegroundWindow(hwnd);
+    UpdateWindow(hwnd);
 }
 
 void PaintUpdateWindow(HDC hdc, const RECT& rc, HIMAGELIST image, const WCHAR* status)

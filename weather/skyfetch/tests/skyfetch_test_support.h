@@ -32,8 +32,11 @@ inline std::vector<uint8_t> OldSettingsImage()
     return image;
 }
 
+// Writes PATH whole, making its folder "\Program Files\Noonlit" when needed.
 inline bool WriteDeviceBytes(const std::u16string& path, const std::vector<uint8_t>& bytes)
 {
+    CreateDirectoryW(u"\\Program Files", nullptr);
+    CreateDirectoryW(u"\\Program Files\\Noonlit", nullptr);
     DeviceFile file;
     return file.Open(path, DeviceFile::kModeWrite | DeviceFile::kModeCreate |
                                DeviceFile::kShareExclusive) &&
