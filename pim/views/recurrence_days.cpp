@@ -46,10 +46,11 @@ struct Frame {
     int lastDay;        // last day within the end
 };
 
-// The instance-th (1..4) day whose weekday is in MASK, or for instance 5 the last one; 0 for none.
+// The instance-th (1..4) day whose weekday is in MASK, or for any other instance (5 = last) the
+// last one; 0 for none.
 int NthWeekday(const Frame& f, int mask, int instance)
 {
-    if (instance == 5) {
+    if (instance < 1 || instance > 4) {
         for (int day = f.days; day >= 1; --day)
             if (HasWeekday(mask, (f.firstWeekday + day - 1) % 7))
                 return day;
@@ -103,7 +104,7 @@ void ExpandWeekly(const _stRecurrUnit& u, const Frame& f, MonthDays& out)
 
 bool ValidNth(const _stRecurrUnit& u)
 {
-    return (u.nDayOfWeekMask & 0x7F) && u.nInstance >= 1 && u.nInstance <= 5;
+    return (u.nDayOfWeekMask & 0x7F) != 0;
 }
 
 } // namespace

@@ -22,10 +22,9 @@ using MonthDays = std::bitset<32>;
 // - monthly every N months on day D: months 0, N, 2N, ... after the start's month; in the start
 //   month only when D is not before the start day;
 // - month-nth every N months: in months 0, N, 2N, ... the instance-th (1..4) day whose weekday is
-//   in the mask, or for instance 5 the last such day; not before the pattern start;
+//   in the mask, or for any other instance (5 = last) the last such day; not before the start;
 // - yearly on month M, day D, and year-nth in month M: only in month M, not before the start;
 // - a day past the month's length gives nothing.
 // Fields that cannot describe a pattern give no occurrence: an interval below 1 (for the types
-// that count one), an empty weekday mask, a day of month outside 1..31, an instance outside 1..5,
-// a month of year outside 1..12, or a pattern start or end that is no date.
+// that count one), an empty weekday mask, a day of month outside 1..31, a month of year outside 1..12, or a pattern start or end that is no date.
 std::optional<MonthDays> OccurrenceDays(const _stRecurrUnit& unit, int year, int month);
