@@ -46,11 +46,12 @@ bool OnCreate(HWND hwnd, const CREATESTRUCTW* create)
                                        kTitleImageMask, IMAGE_BITMAP, 0);
     RECT rc;
     GetClientRect(hwnd, &rc);
+    const int left = rc.left + kButtonInset;
+    const int top = rc.top + kButtonTop;
     // Without the button the window still shows progress and closes by itself.
     state->button = CreateWindowExW(
-        0, u"BUTTON", kCancelText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-        rc.left + kButtonInset, rc.top + kButtonTop, rc.right - kButtonInset - (rc.left + kButtonInset),
-        rc.bottom - kButtonBottomGap - (rc.top + kButtonTop), hwnd,
+        0, u"BUTTON", kCancelText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, left, top,
+        rc.right - kButtonInset - left, rc.bottom - kButtonBottomGap - top, hwnd,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)), update->Instance(), nullptr);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.release()));
     update->Start(hwnd);
@@ -104,7 +105,8 @@ void OnDestroy(HWND hwnd)
 LRESULT CALLBACK UpdateWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_CREATE:     return OnCreate(hwnd, reinterpret_cast<const CREATESTRUCTW*>(lParam)) ? 0 : -1;
+    case WM_CREATE:
+        return OnCreate(hwnd, reinterpret_cast<const CREATESTRUCTW*>(lParam)) ? 0 : -1;
     case WM_PAINT:      OnPaint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;             // the paint fills everything
     case WM_COMMAND:    OnCommand(hwnd, LOWORD(wParam)); return 0;

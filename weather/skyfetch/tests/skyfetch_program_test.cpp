@@ -100,7 +100,10 @@ protected:
         return log;
     }
 
-    static size_t Lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+    static size_t Lines(const std::string& text)
+    {
+        return std::count(text.begin(), text.end(), '\n');
+    }
 
     std::vector<uint8_t> m_before;
 };
@@ -270,7 +273,8 @@ TEST_F(SkyfetchProgramTest, WithoutASettingsFileTheUpdateRunsForRegionOneAndStor
     ASSERT_TRUE(server.Listening());
     SetSkyfetchSettings(u"127.0.0.1", u"127.0.0.1", server.Port());
     EXPECT_EQ(0, Run(u"AUTOSYNC"));
-    EXPECT_EQ(0u, server.FirstRequest(1000).find("GET /pda/PIN/Weather/weather_download.asp?ZID=1 "));
+    EXPECT_EQ(0u,
+              server.FirstRequest(1000).find("GET /pda/PIN/Weather/weather_download.asp?ZID=1 "));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(kSettingsPath.c_str()));
     EXPECT_EQ(std::vector<WPARAM>{1090}, ReceivedCodes());
 }
