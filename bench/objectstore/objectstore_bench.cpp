@@ -3,6 +3,7 @@
 // month, then read twelve properties of every record up to the end of the asked month.
 // Every store has five appointments a day, so the two months hold the same ~300 records in each:
 // the time per load, the records read and the memory should not follow the store's size.
+// WalkEqualKeys walks records that share one sort key.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,18 @@ CEPROPVAL Prop(CEPROPID id)
     return p;
 }
 
+// A new database with one ascending sort order, opened on that order.
+HANDLE CreateAndOpen(const char16_t* name, CEPROPID sort)
+{
+    CEDBASEINFO info{};
+    info.dwFlags = CEDB_VALIDCREATE;
+    std::u16string(name).copy(info.szDbaseName, 31);
+    info.wNumSortOrder = 1;
+    info.rgSortSpecs[0] = {sort, 0};
+    CEOID db = CeCreateDatabaseEx(nullptr, &info);
+    return CeOpenDatabaseEx(nullptr, &db, nullptr, 0, 0, nullptr);
+}
+
 // The device folder of a store with COUNT appointments, made on first use.
 std::filesystem::path StoreOf(int count)
 {
@@ -44,13 +57,7 @@ std::filesystem::path StoreOf(int count)
     std::filesystem::create_directories(folder);
     if (!StartDevice(folder))
         return {};
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string(u"Appointments Database").copy(info.szDbaseName, 31);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0] = {0x420D0040, 0};
-    CEOID db = CeCreateDatabaseEx(nullptr, &info);
-    HANDLE h = CeOpenDatabaseEx(nullptr, &db, nullptr, 0, 0, nullptr);
+    HANDLE h = CreateAndOpen(u"Appointments Database", 0x420D0040);
     std::vector<BYTE> cats{1, 0, 0, 0}, note(40, 7);
     {
         Transaction tx(*Store::Get());   // one commit for the whole fill
@@ -157,8 +164,48 @@ void SeekGreater(benchmark::State& state)
     StopDevice();
 }
 
+// A walk over COUNT records that all have the same sort key (undated tasks share one date): each
+// step is a search, so the time per record stays flat as the count grows.
+void WalkEqualKeys(benchmark::State& state)
+{
+    int count = static_cast<int>(state.range(0));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("noonlit-bench-objectstore-equal-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    if (!StartDevice(folder)) {
+        state.SkipWithError("store could not be made");
+        return;
+    }
+    HANDLE h = CreateAndOpen(u"Tasks Database", 0x41050040);
+    {
+        Transaction tx(*Store::Get());
+        CEPROPVAL due = Prop(0x41050040);
+        due.val.filetime = {0x12345678, 0x01C45A00};
+        for (int i = 0; i < count; ++i)
+            CeWriteRecordProps(h, 0, 1, &due);
+        if (!tx.Commit())
+            state.SkipWithError("store could not be made");
+    }
+    int64_t walked = 0;
+    for (auto _ : state) {
+        walked = 0;
+        for (CEOID oid = CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, 0, 1, nullptr); oid;
+             oid = CeSeekDatabaseEx(h, CEDB_SEEK_CURRENT, 1, 1, nullptr))
+            ++walked;
+        benchmark::DoNotOptimize(walked);
+    }
+    state.counters["records"] = static_cast<double>(walked);
+    state.counters["us_per_record"] = benchmark::Counter(static_cast<double>(walked) * state.iterations(),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CloseHandle(h);
+    StopDevice();
+    std::filesystem::remove_all(folder);
+}
+
 BENCHMARK(MonthLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SeekGreater)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WalkEqualKeys)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The stores live in the temporary folder only while the benchmarks run.
 struct RemoveStores {

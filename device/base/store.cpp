@@ -98,7 +98,38 @@ void Store::Close()
 
 Store::~Store()
 {
+    for (auto& [sql, stmt] : m_idle)
+        sqlite3_finalize(stmt);
     sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt* Store::TakeStatement(const char* sql)
+{
+    auto idle = m_idle.find(sql);
+    if (idle != m_idle.end()) {
+        sqlite3_stmt* stmt = idle->second;
+        m_idle.erase(idle);
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+void Store::GiveBack(sqlite3_stmt* stmt)
+{
+    if (!stmt)
+        return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_idle.size() >= kIdleStatements) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_idle.emplace(sqlite3_sql(stmt), stmt);
 }
 
 bool Store::EnsureSchema(std::string_view area, const char* sql)
@@ -135,17 +166,14 @@ bool Store::TakeFault()
     return --m_faultCountdown == 0;
 }
 
-Statement::Statement(Store& store, const char* sql) : m_lock(Store::Lock()), m_store(store)
+Statement::Statement(Store& store, const char* sql)
+    : m_lock(Store::Lock()), m_store(store), m_stmt(store.TakeStatement(sql))
 {
-    if (sqlite3_prepare_v2(store.Db(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-    }
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    m_store.GiveBack(m_stmt);
 }
 
 Statement& Statement::Bind(int index, int64_t value)

@@ -9,6 +9,9 @@
 //    store.db.corrupt-N, logged in log/device.log, and a new one is made: never half-used.
 // 5. Areas create their tables with EnsureSchema (idempotent, once per connection per area).
 // 6. The fault hook fails the N-th following write step with SQLITE_IOERR, for storage fault tests.
+// 7. SQL is prepared once per connection: a Statement takes an idle prepared statement of the same
+//    text from the connection's cache and gives it back reset, its bindings cleared, when it ends.
+//    The cache keeps at most kIdleStatements; the device's stop finalizes them with the connection.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -42,10 +46,17 @@ public:
     ~Store();
 
 private:
+    friend class Statement;
+    static constexpr size_t kIdleStatements = 256;
+
     explicit Store(sqlite3* db) : m_db(db) {}
     static void Close();
+    // An idle statement of this text, or a new one; nullptr when the SQL does not prepare.
+    sqlite3_stmt* TakeStatement(const char* sql);
+    void GiveBack(sqlite3_stmt* stmt);
 
     sqlite3* m_db;
+    std::unordered_multimap<std::string, sqlite3_stmt*> m_idle;   // keyed by the SQL text
     std::vector<std::string> m_schemas;
     int m_faultCountdown = 0;
 };

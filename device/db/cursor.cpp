@@ -1,7 +1,18 @@
 // device/db/cursor.cpp: seeks as indexed searches over cedb_record.
 #include "device/db/cursor.h"
 
+#include <array>
 #include <string>
+
+// The statements of one sort slot walked in one direction. Their texts never change, so the
+// store's statement cache prepares each once per connection.
+struct CursorSql {
+    std::string first[2];   // [forward]: the record at an offset from the walk's start or end
+    std::string step[2];    // [forward]: the record at an offset past a place
+    std::string place;      // a record's place now
+    std::string index;      // how many records come before a place in the walk
+    std::string value[6];   // [ValueSeek]: the first record of the nearest key that satisfies it
+};
 
 namespace {
 
@@ -13,31 +24,82 @@ void BindKey(Statement& st, int index, const KeyValue& key)
         st.BindBlob(index, std::get<std::vector<uint8_t>>(key));
 }
 
+// Parameters of every statement: ?1 the database. Places: ?2 rank, ?3 key, ?4 oid; offsets ?5
+// (steps) or ?2 (first). Value seeks: ?2 rank of records with the property, ?3 the key.
+CursorSql MakeSql(int slot, bool descending)
+{
+    const std::string s = std::to_string(slot);
+    const std::string m = "m" + s, k = "k" + s;
+    const std::string columns = "SELECT oid, " + m + ", " + k + " FROM cedb_record ";
+    const std::string base = "WHERE db = ?1 AND " + m + " IS NOT NULL ";
+    auto order = [&](bool forward) {
+        const char* dir = (forward != descending) ? " ASC" : " DESC";
+        return "ORDER BY " + m + dir + ", " + k + dir + ", oid" + dir + " ";
+    };
+    CursorSql sql;
+    for (bool forward : {false, true}) {
+        sql.first[forward] = columns + base + order(forward) + "LIMIT 1 OFFSET ?2";
+        // The step starts from the record's place now, or from the place last seen when the
+        // record is gone. (m, k, oid) beyond a place is three index searches merged in walk
+        // order: the same key with a later oid, the same rank with a later key, a later rank.
+        // (SQLite searches a row-value comparison by its first columns and filters the rest,
+        // which would walk every record of an equal key.)
+        const char* cmp = (forward != descending) ? " > " : " < ";
+        const char* dir = (forward != descending) ? " ASC" : " DESC";
+        const std::string live = " FROM cedb_record WHERE oid = ?4 AND db = ?1)";
+        const std::string atRank = "coalesce((SELECT " + m + live + ", ?2)";
+        const std::string atKey = "coalesce((SELECT " + k + live + ", ?3)";
+        const std::string same = columns + base + "AND " + m + " = " + atRank + " AND ";
+        sql.step[forward] = same + k + " = " + atKey + " AND oid" + cmp + "?4 UNION ALL " + same + k +
+                            cmp + atKey + " UNION ALL " + columns + base + "AND " + m + cmp + atRank +
+                            " ORDER BY 2" + dir + ", 3" + dir + ", 1" + dir + " LIMIT 1 OFFSET ?5";
+    }
+    sql.place = columns + "WHERE oid = ?4 AND db = ?1";
+    sql.index = "SELECT COUNT(*) FROM cedb_record " + base + "AND (" + m + ", " + k + ", oid)" +
+                (descending ? " > " : " < ") + "(?2, ?3, ?4)";
+    // First the nearest key that satisfies the seek, then the first record with that key in the
+    // walk order: ties land on the first of them, whatever the direction.
+    struct Rule { ValueSeek type; const char* cmp; const char* nearest; };
+    const Rule rules[] = {{ValueSeek::Smaller, " < ", " DESC"},
+                          {ValueSeek::SmallerOrEqual, " <= ", " DESC"},
+                          {ValueSeek::FirstEqual, " = ", " ASC"},
+                          {ValueSeek::Greater, " > ", " ASC"},
+                          {ValueSeek::GreaterOrEqual, " >= ", " ASC"}};
+    for (const Rule& rule : rules)
+        sql.value[static_cast<int>(rule.type)] =
+            columns + "WHERE db = ?1 AND " + m + " = ?2 AND " + k + " = (SELECT " + k +
+            " FROM cedb_record WHERE db = ?1 AND " + m + " = ?2 AND " + k + rule.cmp + "?3 ORDER BY " +
+            k + rule.nearest + " LIMIT 1) ORDER BY oid" + (descending ? " DESC" : " ASC") + " LIMIT 1";
+    return sql;
+}
+
+// slot is 0..CEDB_MAXSORTORDER-1.
+const CursorSql& SqlFor(int slot, bool descending)
+{
+    static const std::array<CursorSql, 2 * CEDB_MAXSORTORDER> all = [] {
+        std::array<CursorSql, 2 * CEDB_MAXSORTORDER> made;
+        for (int s = 0; s < CEDB_MAXSORTORDER; ++s)
+            for (bool descending : {false, true})
+                made[2 * s + descending] = MakeSql(s, descending);
+        return made;
+    }();
+    return all[2 * slot + descending];
+}
+
+void BindPlace(Statement& st, CEOID db, int64_t rank, const KeyValue& key, CEOID oid)
+{
+    st.Bind(1, static_cast<int64_t>(db)).Bind(2, rank);
+    BindKey(st, 3, key);
+    st.Bind(4, static_cast<int64_t>(oid));
+}
+
 } // namespace
 
 RecordCursor::RecordCursor(CEOID db, int slot, SortSpec sort)
-    : m_db(db), m_slot(slot), m_sort(sort), m_descending(sort.flags & CEDB_SORT_DESCENDING),
+    : m_db(db), m_sql(SqlFor(slot, sort.flags & CEDB_SORT_DESCENDING)), m_sort(sort),
+      m_descending(sort.flags & CEDB_SORT_DESCENDING),
       m_stringKeys(TypeFromPropID(sort.propid) == CEVT_LPWSTR), m_presentRank(PresentRank(sort.flags))
 {
-}
-
-std::string RecordCursor::Columns() const
-{
-    std::string s = std::to_string(m_slot);
-    return "oid, m" + s + ", k" + s + " FROM cedb_record ";
-}
-
-std::string RecordCursor::Base() const
-{
-    return "WHERE db = ?1 AND m" + std::to_string(m_slot) + " IS NOT NULL ";
-}
-
-// forward: the walk's own direction.
-std::string RecordCursor::Order(bool forward) const
-{
-    std::string s = std::to_string(m_slot);
-    const char* dir = (forward != m_descending) ? " ASC" : " DESC";
-    return "ORDER BY m" + s + dir + ", k" + s + dir + ", oid" + dir + " ";
 }
 
 std::optional<RecordCursor::Place> RecordCursor::FetchPlace(Statement& st) const
@@ -67,7 +129,7 @@ CEOID RecordCursor::Land(std::optional<Place> place)
 
 std::optional<RecordCursor::Place> RecordCursor::First(Store& store, bool forward, int64_t offset)
 {
-    Statement st(store, ("SELECT " + Columns() + Base() + Order(forward) + "LIMIT 1 OFFSET ?2").c_str());
+    Statement st(store, m_sql.first[forward].c_str());
     st.Bind(1, static_cast<int64_t>(m_db)).Bind(2, offset);
     return FetchPlace(st);
 }
@@ -75,19 +137,15 @@ std::optional<RecordCursor::Place> RecordCursor::First(Store& store, bool forwar
 std::optional<RecordCursor::Place> RecordCursor::Step(Store& store, const Place& from, bool forward,
                                                       int64_t offset)
 {
-    std::string s = std::to_string(m_slot);
-    const char* cmp = (forward != m_descending) ? " > " : " < ";
-    std::string sql = "SELECT " + Columns() + Base() + "AND (m" + s + ", k" + s + ", oid)" + cmp +
-                      "(?2, ?3, ?4) " + Order(forward) + "LIMIT 1 OFFSET ?5";
-    Statement st(store, sql.c_str());
-    st.Bind(1, static_cast<int64_t>(m_db)).Bind(2, from.rank);
-    BindKey(st, 3, from.key);
-    st.Bind(4, static_cast<int64_t>(from.oid)).Bind(5, offset);
+    Statement st(store, m_sql.step[forward].c_str());
+    BindPlace(st, m_db, from.rank, from.key, from.oid);
+    st.Bind(5, offset);
     return FetchPlace(st);
 }
 
-// The current place, taken anew from the record when it still exists (a write may have moved it).
-std::optional<RecordCursor::Place> RecordCursor::Refreshed(Store& store)
+// The place at the pointer as last seen; a fresh handle looks up its first record. Steps take
+// the record's place anew (a write may have moved it).
+std::optional<RecordCursor::Place> RecordCursor::Placed(Store& store)
 {
     if (m_state == State::End)
         return std::nullopt;
@@ -97,19 +155,14 @@ std::optional<RecordCursor::Place> RecordCursor::Refreshed(Store& store)
             return std::nullopt;
         m_state = State::At;
         m_place = std::move(*first);
-        return m_place;
     }
-    Statement st(store, ("SELECT " + Columns() + "WHERE oid = ?2 AND db = ?1").c_str());
-    st.Bind(1, static_cast<int64_t>(m_db)).Bind(2, static_cast<int64_t>(m_place.oid));
-    if (std::optional<Place> live = FetchPlace(st))
-        m_place = std::move(*live);
     return m_place;
 }
 
 CEOID RecordCursor::SeekOid(Store& store, CEOID oid)
 {
-    Statement st(store, ("SELECT " + Columns() + "WHERE oid = ?2 AND db = ?1").c_str());
-    st.Bind(1, static_cast<int64_t>(m_db)).Bind(2, static_cast<int64_t>(oid));
+    Statement st(store, m_sql.place.c_str());
+    st.Bind(1, static_cast<int64_t>(m_db)).Bind(4, static_cast<int64_t>(oid));
     return Land(FetchPlace(st));
 }
 
@@ -126,14 +179,11 @@ CEOID RecordCursor::SeekEnd(Store& store, DWORD n)
 
 CEOID RecordCursor::SeekCurrent(Store& store, LONG n)
 {
-    std::optional<Place> from = Refreshed(store);
+    std::optional<Place> from = Placed(store);
     if (!from)
         return Land(std::nullopt);
-    if (n == 0) {
-        Statement st(store, "SELECT 1 FROM cedb_record WHERE oid = ? AND db = ?");
-        st.Bind(1, static_cast<int64_t>(from->oid)).Bind(2, static_cast<int64_t>(m_db));
-        return st.Step() == Statement::Result::Row ? Land(from) : Land(std::nullopt);
-    }
+    if (n == 0)
+        return SeekOid(store, from->oid);   // stays when the record is still there
     bool forward = n > 0;
     int64_t steps = forward ? static_cast<int64_t>(n) : -static_cast<int64_t>(n);
     return Land(Step(store, *from, forward, steps - 1));
@@ -141,43 +191,16 @@ CEOID RecordCursor::SeekCurrent(Store& store, LONG n)
 
 CEOID RecordCursor::SeekValue(Store& store, ValueSeek type, const KeyValue& value)
 {
-    std::string s = std::to_string(m_slot);
     if (type == ValueSeek::NextEqual) {
-        std::optional<Place> from = Refreshed(store);
+        std::optional<Place> from = Placed(store);
         std::optional<Place> next = from ? Step(store, *from, true, 0) : std::nullopt;
         if (next && next->rank == m_presentRank && next->key == value)
             return Land(next);
         return Land(std::nullopt);
     }
-    // First the nearest key that satisfies the seek, then the first record with that key in the
-    // walk order: ties land on the first of them, whatever the direction.
-    const char* cmp = "";
-    const char* nearest = "";
-    switch (type) {
-    case ValueSeek::Smaller: cmp = " < "; nearest = " DESC"; break;
-    case ValueSeek::SmallerOrEqual: cmp = " <= "; nearest = " DESC"; break;
-    case ValueSeek::FirstEqual: cmp = " = "; nearest = " ASC"; break;
-    case ValueSeek::Greater: cmp = " > "; nearest = " ASC"; break;
-    case ValueSeek::GreaterOrEqual: cmp = " >= "; nearest = " ASC"; break;
-    case ValueSeek::NextEqual: break;
-    }
-    KeyValue target;
-    {
-        Statement st(store, ("SELECT k" + s + " FROM cedb_record WHERE db = ?1 AND m" + s + " = ?2 AND k" +
-                             s + cmp + "?3 ORDER BY k" + s + nearest + " LIMIT 1").c_str());
-        st.Bind(1, static_cast<int64_t>(m_db)).Bind(2, m_presentRank);
-        BindKey(st, 3, value);
-        if (st.Step() != Statement::Result::Row)
-            return Land(std::nullopt);
-        if (m_stringKeys)
-            target = st.Blob(0);
-        else
-            target = st.Int(0);
-    }
-    Statement st(store, ("SELECT " + Columns() + "WHERE db = ?1 AND m" + s + " = ?2 AND k" + s +
-                         " = ?3 ORDER BY oid" + (m_descending ? " DESC" : " ASC") + " LIMIT 1").c_str());
+    Statement st(store, m_sql.value[static_cast<int>(type)].c_str());
     st.Bind(1, static_cast<int64_t>(m_db)).Bind(2, m_presentRank);
-    BindKey(st, 3, target);
+    BindKey(st, 3, value);
     return Land(FetchPlace(st));
 }
 
@@ -185,13 +208,8 @@ std::optional<DWORD> RecordCursor::Index(Store& store)
 {
     if (m_state != State::At)
         return std::nullopt;
-    std::string s = std::to_string(m_slot);
-    const char* cmp = m_descending ? " > " : " < ";
-    Statement st(store, ("SELECT COUNT(*) FROM cedb_record " + Base() + "AND (m" + s + ", k" + s +
-                         ", oid)" + cmp + "(?2, ?3, ?4)").c_str());
-    st.Bind(1, static_cast<int64_t>(m_db)).Bind(2, m_place.rank);
-    BindKey(st, 3, m_place.key);
-    st.Bind(4, static_cast<int64_t>(m_place.oid));
+    Statement st(store, m_sql.index.c_str());
+    BindPlace(st, m_db, m_place.rank, m_place.key, m_place.oid);
     if (st.Step() != Statement::Result::Row)
         return std::nullopt;
     return static_cast<DWORD>(st.Int(0));
@@ -199,13 +217,13 @@ std::optional<DWORD> RecordCursor::Index(Store& store)
 
 CEOID RecordCursor::Current(Store& store)
 {
-    std::optional<Place> place = Refreshed(store);
+    std::optional<Place> place = Placed(store);
     return place ? place->oid : 0;
 }
 
 void RecordCursor::Advance(Store& store)
 {
-    std::optional<Place> from = Refreshed(store);
+    std::optional<Place> from = Placed(store);
     if (!from) {
         m_state = State::End;
         return;

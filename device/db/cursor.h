@@ -1,6 +1,7 @@
 // device/db/cursor.h: the seek pointer of one open database handle, walking one sort order.
 // 1. The walk order is (rank, key, oid), ascending, or descending for a descending sort order;
-//    catalog.h tells how rank and key are made. Every step is one indexed search.
+//    catalog.h tells how rank and key are made. Every step is one statement of index
+//    searches, whatever the database's size and however many records share a key.
 // 2. States: Start (a fresh handle: the first record, looked up when used), At (a record, with its
 //    place in the order as last seen), End (past the end, after a failed seek or the last read).
 // 3. A record at the pointer that another handle or process deletes keeps its place: the next
@@ -14,6 +15,8 @@
 #include "device/db/record_codec.h"
 
 enum class ValueSeek { Smaller, SmallerOrEqual, FirstEqual, NextEqual, Greater, GreaterOrEqual };
+
+struct CursorSql;   // the statements of one sort slot and direction (cursor.cpp)
 
 class RecordCursor {
 public:
@@ -44,18 +47,14 @@ private:
         int64_t rank = 0;
         KeyValue key;
     };
-
     CEOID Land(std::optional<Place> place);
     std::optional<Place> First(Store& store, bool forward, int64_t offset);
     std::optional<Place> Step(Store& store, const Place& from, bool forward, int64_t offset);
-    std::optional<Place> Refreshed(Store& store);
-    std::string Columns() const;
-    std::string Base() const;
-    std::string Order(bool forward) const;
+    std::optional<Place> Placed(Store& store);
     std::optional<Place> FetchPlace(Statement& st) const;
 
     CEOID m_db;
-    int m_slot;
+    const CursorSql& m_sql;
     SortSpec m_sort;
     bool m_descending;
     bool m_stringKeys;
