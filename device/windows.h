@@ -23,6 +23,7 @@
 #include "device/sys/shared_memory.h"
 #include "device/sys/system_time.h"
 #include "device/sys/winmain.h"
+#include "device/ui/common_dialogs.h"
 #include "device/ui/dialog.h"
 #include "device/ui/message_box.h"
 #include "device/gdi/display_list.h"

@@ -48,7 +48,8 @@ TEST_F(EmulatorTest, CreatePutsTheDevicesProgramsLibrariesAndObjectModelOnIt)
     ASSERT_EQ(0, RunDeviceTool({"create"}, out, err)) << err.str();
     for (const char16_t* file : {u"\\Windows\\explorer.exe", u"\\Windows\\Daylark.exe", u"\\Windows\\Roamchart.exe",
                                  u"\\Windows\\Chimewell.exe", u"\\Windows\\ctlpnl.exe", u"\\Windows\\fexplore.exe",
-                                 u"\\Windows\\Note_prj.dll", u"\\Windows\\pimstore.dll"}) {
+                                 u"\\Windows\\Note_prj.dll", u"\\Windows\\IMGDECMP.dll",
+                                 u"\\Windows\\COMMDLG.DLL", u"\\Windows\\pimstore.dll"}) {
         SCOPED_TRACE(std::string(file, file + std::char_traits<char16_t>::length(file)));
         EXPECT_TRUE(ResolveDevicePath(file).exists);
     }
