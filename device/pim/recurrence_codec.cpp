@@ -55,6 +55,15 @@ public:
         v = static_cast<LONG>(u);
         return true;
     }
+    // A flag is stored as 0 or 1; another value is not such a blob.
+    bool Flag(bool& v)
+    {
+        uint32_t u;
+        if (!U32(u) || u > 1)
+            return false;
+        v = u == 1;
+        return true;
+    }
     bool U64(uint64_t& v)
     {
         uint32_t lo, hi;
@@ -178,19 +187,15 @@ std::optional<RecurrenceData> DecodeRecurrence(std::span<const BYTE> bytes)
     Reader r(bytes);
     RecurrenceData data;
     uint32_t version, count;
-    LONG noEnd;
     if (!r.U32(version) || version != 1 || !r.Long(data.type) || !r.Long(data.interval) || !r.Long(data.mask) ||
         !r.Long(data.dayOfMonth) || !r.Long(data.instance) || !r.Long(data.monthOfYear) ||
-        !r.Long(data.occurrences) || !r.Long(noEnd) || !r.Double(data.patternStart) ||
+        !r.Long(data.occurrences) || !r.Flag(data.noEnd) || !r.Double(data.patternStart) ||
         !r.Double(data.patternEnd) || !r.U32(count))
         return std::nullopt;
-    data.noEnd = noEnd != 0;
     for (uint32_t i = 0; i < count; ++i) {
         ExceptionData e;
-        uint32_t deleted;
-        if (!r.Double(e.originalDate) || !r.U32(deleted))
+        if (!r.Double(e.originalDate) || !r.Flag(e.deleted))
             return std::nullopt;
-        e.deleted = deleted != 0;
         if (!e.deleted) {
             uint64_t start;
             if (!r.U64(start) || !r.Long(e.duration) || !r.Long(e.allDay) || !r.Long(e.busyStatus) ||

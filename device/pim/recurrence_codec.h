@@ -54,7 +54,8 @@ struct RecurrenceData {
 };
 
 std::vector<BYTE> EncodeRecurrence(const RecurrenceData& data);
-// nullopt for bytes that are not such a blob (short, counts past the end, another version).
+// nullopt for bytes that are not such a blob (short, counts past the end, another version, a
+// flag other than 0 or 1).
 std::optional<RecurrenceData> DecodeRecurrence(std::span<const BYTE> bytes);
 
 // Whether the pattern has an occurrence on DAY (a whole local DATE). Without counting the end when
