@@ -1,5 +1,6 @@
 // device/db/cursor.cpp: seeks as indexed searches over cedb_record.
 #include "device/db/cursor.h"
+#include "device/db/records.h"
 
 #include <array>
 #include <string>
@@ -15,14 +16,6 @@ struct CursorSql {
 };
 
 namespace {
-
-void BindKey(Statement& st, int index, const KeyValue& key)
-{
-    if (const int64_t* i = std::get_if<int64_t>(&key))
-        st.Bind(index, *i);
-    else
-        st.BindBlob(index, std::get<std::vector<uint8_t>>(key));
-}
 
 // Parameters of every statement: ?1 the database. Places: ?2 rank, ?3 key, ?4 oid; offsets ?5
 // (steps) or ?2 (first). Value seeks: ?2 rank of records with the property, ?3 the key.
@@ -97,7 +90,6 @@ void BindPlace(Statement& st, CEOID db, int64_t rank, const KeyValue& key, CEOID
 
 RecordCursor::RecordCursor(CEOID db, int slot, SortSpec sort)
     : m_db(db), m_sql(SqlFor(slot, sort.flags & CEDB_SORT_DESCENDING)), m_sort(sort),
-      m_descending(sort.flags & CEDB_SORT_DESCENDING),
       m_stringKeys(TypeFromPropID(sort.propid) == CEVT_LPWSTR), m_presentRank(PresentRank(sort.flags))
 {
 }

@@ -56,7 +56,6 @@ private:
     CEOID m_db;
     const CursorSql& m_sql;
     SortSpec m_sort;
-    bool m_descending;
     bool m_stringKeys;
     int64_t m_presentRank;
     State m_state = State::Start;

@@ -6,14 +6,6 @@
 
 namespace {
 
-void BindKey(Statement& st, int index, const KeyValue& key)
-{
-    if (const int64_t* i = std::get_if<int64_t>(&key))
-        st.Bind(index, *i);
-    else
-        st.BindBlob(index, std::get<std::vector<uint8_t>>(key));
-}
-
 // Rank and key of one record in one sort order. A record without the property ranks apart and
 // is keyed by its oid, so every (rank, key) inside that group is unique and walks stay searches.
 void BindSortColumns(Statement& st, int index, const SortSpec& sort, const RecordRow& record)
@@ -33,6 +25,14 @@ void BindSortColumns(Statement& st, int index, const SortSpec& sort, const Recor
 }
 
 } // namespace
+
+void BindKey(Statement& st, int index, const KeyValue& key)
+{
+    if (const int64_t* i = std::get_if<int64_t>(&key))
+        st.Bind(index, *i);
+    else
+        st.BindBlob(index, std::get<std::vector<uint8_t>>(key));
+}
 
 LoadResult LoadRecord(Store& store, CEOID oid, RecordRow& out)
 {

@@ -15,6 +15,9 @@ struct RecordRow {
     int64_t size = 0;   // RecordDataSize of props
 };
 
+// Binds a sort key as the column value that orders like the sort order.
+void BindKey(Statement& st, int index, const KeyValue& key);
+
 enum class LoadResult { Found, Missing, Unreadable };
 LoadResult LoadRecord(Store& store, CEOID oid, RecordRow& out);
 // Inserts (isNew) or replaces the row, with a key per sort order of db.
