@@ -4,22 +4,20 @@
 // and saves the master; deleting it records a deleted exception.
 #include <cmath>
 
-#include "device/pim/com_object.h"
-#include "device/pim/item_core.h"
+#include "device/pim/item_base.h"
 #include "device/pim/pim_tags.h"
 
 namespace {
 
 constexpr int64_t kTicksPerMinute = 600000000ll;
 
-class Appointment : public DispatchObject<IAppointment>, public ItemObject {
+class Appointment : public ItemBase<IAppointment> {
 public:
     Appointment(const ItemContext& context, std::shared_ptr<ItemData> item, std::shared_ptr<ItemData> master,
                 int64_t day)
-        : m_context(context), m_item(std::move(item)), m_master(std::move(master)), m_day(day)
+        : ItemBase(context, std::move(item)), m_master(std::move(master)), m_day(day)
     {
     }
-    std::shared_ptr<ItemData> Data() const override { return m_item; }
 
     HRESULT ClearRecurrencePattern() override
     {
@@ -52,14 +50,7 @@ public:
     HRESULT get_Categories(BSTR* v) override { return GetText(m_item->bag, kTagCategoryNames, v); }
     HRESULT put_Categories(BSTR v) override { return PutText(m_item->bag, kTagCategoryNames, v); }
     HRESULT get_Start(DATE* v) override { return GetLocalDate(m_item->bag, kTagStart, v); }
-    HRESULT put_Start(DATE v) override
-    {
-        SYSTEMTIME check;
-        if (!VariantTimeToSystemTime(v, &check))
-            return E_INVALIDARG;
-        PutLocalDate(m_item->bag, kTagStart, v);   // the duration stays
-        return S_OK;
-    }
+    HRESULT put_Start(DATE v) override { return PutDate(kTagStart, v); }   // the duration stays
     HRESULT get_Duration(LONG* v) override { return GetNumber(m_item->bag, kTagDuration, 0, v); }
     HRESULT put_Duration(LONG v) override
     {
@@ -88,19 +79,13 @@ public:
         return S_OK;
     }
     HRESULT get_AllDayEvent(VARIANT_BOOL* v) override { return GetFlag(m_item->bag, kTagAllDay, v); }
-    HRESULT put_AllDayEvent(VARIANT_BOOL v) override
-    {
-        m_item->bag.SetNumber(kTagAllDay, v ? 1 : 0);
-        return S_OK;
-    }
+    HRESULT put_AllDayEvent(VARIANT_BOOL v) override { return PutFlag(kTagAllDay, v); }
     HRESULT get_BusyStatus(LONG* v) override { return GetNumber(m_item->bag, kTagBusyStatus, olBusy, v); }
     HRESULT put_BusyStatus(LONG v) override { return PutRange(kTagBusyStatus, v, olFree, olOutOfOffice); }
     HRESULT get_Sensitivity(LONG* v) override { return GetNumber(m_item->bag, kTagSensitivity, olNormal, v); }
     HRESULT put_Sensitivity(LONG v) override { return PutRange(kTagSensitivity, v, olNormal, olConfidential); }
     HRESULT get_Body(BSTR* v) override { return GetText(m_item->bag, kTagBody, v); }
     HRESULT put_Body(BSTR v) override { return PutText(m_item->bag, kTagBody, v); }
-    HRESULT get_BodyInk(CEBLOB* v) override { return GetNote(m_item->bag, v); }
-    HRESULT put_BodyInk(CEBLOB* v) override { return PutNote(m_item->bag, v); }
     HRESULT get_Recipients(IRecipients** v) override
     {
         if (!v)
@@ -111,11 +96,7 @@ public:
     HRESULT get_MeetingStatus(LONG* v) override { return GetNumber(m_item->bag, kTagMeetingStatus, 0, v); }
     HRESULT put_MeetingStatus(LONG v) override { return PutRange(kTagMeetingStatus, v, 0, 7); }
     HRESULT get_ReminderSet(VARIANT_BOOL* v) override { return GetFlag(m_item->bag, kTagReminderSet, v); }
-    HRESULT put_ReminderSet(VARIANT_BOOL v) override
-    {
-        m_item->bag.SetNumber(kTagReminderSet, v ? 1 : 0);
-        return S_OK;
-    }
+    HRESULT put_ReminderSet(VARIANT_BOOL v) override { return PutFlag(kTagReminderSet, v); }
     HRESULT get_ReminderSoundFile(BSTR* v) override { return GetText(m_item->bag, kTagReminderSound, v); }
     HRESULT put_ReminderSoundFile(BSTR v) override { return PutText(m_item->bag, kTagReminderSound, v); }
     HRESULT get_ReminderMinutesBeforeStart(LONG* v) override
@@ -128,51 +109,24 @@ public:
     }
     HRESULT get_ReminderOptions(LONG* v) override { return GetNumber(m_item->bag, kTagReminderOptions, 0, v); }
     HRESULT put_ReminderOptions(LONG v) override { return PutRange(kTagReminderOptions, v, 0, 0xFFFF); }
-    HRESULT get_Oid(LONG* v) override
-    {
-        if (!v)
-            return E_POINTER;
-        *v = static_cast<LONG>(m_master ? m_master->oid : m_item->oid);
-        return S_OK;
-    }
+    HRESULT get_Oid(LONG* v) override { return GiveOid(m_master ? m_master->oid : m_item->oid, v); }
     HRESULT Save() override { return m_master ? SaveOccurrence(false) : SaveItem(m_context.Store(), *m_item); }
     HRESULT Send() override { return E_NOTIMPL; }
     HRESULT Delete() override
     {
-        if (m_master)
-            return SaveOccurrence(true);
-        if (!m_item->oid || !m_context.Store().Delete(ItemKind::Appointment, m_item->oid))
-            return E_FAIL;
-        m_item->oid = 0;
-        m_item->storedTags.clear();
-        return S_OK;
+        return m_master ? SaveOccurrence(true) : DeleteRecord(ItemKind::Appointment);
     }
     HRESULT Cancel() override { return E_NOTIMPL; }
     HRESULT Copy(IAppointment** copy) override
     {
         if (!copy)
             return E_POINTER;
-        auto item = std::make_shared<ItemData>(*m_item);
-        item->oid = 0;
-        item->storedTags.clear();
-        if (m_item->pattern)
-            item->pattern = std::make_shared<RecurrenceData>(*m_item->pattern);
-        *copy = NewAppointmentObject(m_context, std::move(item));
+        *copy = NewAppointmentObject(m_context, UnsavedCopy());
         return S_OK;
     }
-    HRESULT Display() override { return E_NOTIMPL; }
-    HRESULT get_Application(IPOutlookApp** app) override { return GiveOut(m_context.App(), app); }
 
 private:
     const IID& Id() const override { return IID_IAppointment; }
-
-    HRESULT PutRange(CEPROPID tag, LONG v, LONG low, LONG high)
-    {
-        if (v < low || v > high)
-            return E_INVALIDARG;
-        m_item->bag.SetNumber(tag, v);
-        return S_OK;
-    }
 
     HRESULT SaveOccurrence(bool deleted)
     {
@@ -201,8 +155,6 @@ private:
         return SaveItem(m_context.Store(), *m_master);
     }
 
-    ItemContext m_context;
-    std::shared_ptr<ItemData> m_item;
     std::shared_ptr<ItemData> m_master;   // set for an occurrence
     int64_t m_day;                        // the occurrence's original local day
 };

@@ -1,8 +1,7 @@
 // device/pim/contact.cpp: contacts. The name parts, company, job title, the phone numbers that
 // lists show, the first e-mail address and FileAs have the tags that list loaders read; the other
 // texts take this module's own tags, in POOM_CONTACT_TEXTS order.
-#include "device/pim/com_object.h"
-#include "device/pim/item_core.h"
+#include "device/pim/item_base.h"
 #include "device/pim/pim_tags.h"
 
 namespace {
@@ -36,10 +35,12 @@ CEPROPID ContactTag(ContactText text)
     }
 }
 
-class Contact : public DispatchObject<IContact>, public ItemObject {
+class Contact : public ItemBase<IContact> {
 public:
-    Contact(const ItemContext& context, std::shared_ptr<ItemData> item) : m_context(context), m_item(std::move(item)) {}
-    std::shared_ptr<ItemData> Data() const override { return m_item; }
+    Contact(const ItemContext& context, std::shared_ptr<ItemData> item)
+        : ItemBase(context, std::move(item))
+    {
+    }
 
 #define CONTACT_TEXT(Name)                                                                    \
     HRESULT get_##Name(BSTR* v) override { return GetText(m_item->bag, ContactTag(ContactText::Name), v); } \
@@ -48,57 +49,29 @@ public:
 #undef CONTACT_TEXT
 
     HRESULT get_Birthday(DATE* v) override { return GetLocalDate(m_item->bag, kTagBirthday, v); }
-    HRESULT put_Birthday(DATE v) override { return PutDate(kTagBirthday, v); }
+    HRESULT put_Birthday(DATE v) override { return PutDateOrNone(kTagBirthday, v); }
     HRESULT get_Anniversary(DATE* v) override { return GetLocalDate(m_item->bag, kTagAnniversary, v); }
-    HRESULT put_Anniversary(DATE v) override { return PutDate(kTagAnniversary, v); }
-    HRESULT get_BodyInk(CEBLOB* v) override { return GetNote(m_item->bag, v); }
-    HRESULT put_BodyInk(CEBLOB* v) override { return PutNote(m_item->bag, v); }
-    HRESULT get_Oid(LONG* v) override
-    {
-        if (!v)
-            return E_POINTER;
-        *v = static_cast<LONG>(m_item->oid);
-        return S_OK;
-    }
-    HRESULT Save() override { return SaveItem(m_context.Store(), *m_item); }
-    HRESULT Delete() override
-    {
-        if (!m_item->oid || !m_context.Store().Delete(ItemKind::Contact, m_item->oid))
-            return E_FAIL;
-        m_item->oid = 0;
-        m_item->storedTags.clear();
-        return S_OK;
-    }
+    HRESULT put_Anniversary(DATE v) override { return PutDateOrNone(kTagAnniversary, v); }
+    HRESULT Delete() override { return DeleteRecord(ItemKind::Contact); }
     HRESULT Copy(IContact** copy) override
     {
         if (!copy)
             return E_POINTER;
-        auto item = std::make_shared<ItemData>(*m_item);
-        item->oid = 0;
-        item->storedTags.clear();
-        *copy = NewContactObject(m_context, std::move(item));
+        *copy = NewContactObject(m_context, UnsavedCopy());
         return S_OK;
     }
-    HRESULT Display() override { return E_NOTIMPL; }
-    HRESULT get_Application(IPOutlookApp** app) override { return GiveOut(m_context.App(), app); }
 
 private:
     const IID& Id() const override { return IID_IContact; }
-    HRESULT PutDate(CEPROPID tag, DATE v)
+    // kNoDate removes the date.
+    HRESULT PutDateOrNone(CEPROPID tag, DATE v)
     {
         if (v == kNoDate) {
             m_item->bag.Remove(tag);
             return S_OK;
         }
-        SYSTEMTIME check;
-        if (!VariantTimeToSystemTime(v, &check))
-            return E_INVALIDARG;
-        PutLocalDate(m_item->bag, tag, v);
-        return S_OK;
+        return PutDate(tag, v);
     }
-
-    ItemContext m_context;
-    std::shared_ptr<ItemData> m_item;
 };
 
 } // namespace

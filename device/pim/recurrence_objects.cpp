@@ -9,6 +9,29 @@
 
 namespace {
 
+// A list's count; E_POINTER for a NULL out-parameter.
+HRESULT GiveCount(size_t size, int* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = static_cast<int>(size);
+    return S_OK;
+}
+
+// A new object for the 1-based INDEX-th entry of LIST, made by MAKE; E_POINTER for a NULL
+// out-parameter, E_INVALIDARG for an index outside 1..size (out is then NULL).
+template<typename Object, typename List, typename Make>
+HRESULT GiveEntry(const List& list, int index, Object** out, Make make)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (index < 1 || index > static_cast<int>(list.size()))
+        return E_INVALIDARG;
+    *out = make(list[index - 1]);
+    return S_OK;
+}
+
 constexpr int64_t kTicksPerMinute = 600000000ll;
 
 class Exception : public DispatchObject<IException> {
@@ -59,21 +82,12 @@ public:
     }
     HRESULT Item(int index, IException** exception) override
     {
-        if (!exception)
-            return E_POINTER;
-        *exception = nullptr;
-        if (index < 1 || index > static_cast<int>(m_list.size()))
-            return E_INVALIDARG;
-        *exception = new Exception(m_context, m_master, m_list[index - 1]);
-        return S_OK;
+        auto make = [&](const ExceptionData& data) {
+            return new Exception(m_context, m_master, data);
+        };
+        return GiveEntry(m_list, index, exception, make);
     }
-    HRESULT get_Count(int* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = static_cast<int>(m_list.size());
-        return S_OK;
-    }
+    HRESULT get_Count(int* count) override { return GiveCount(m_list.size(), count); }
     HRESULT get__NewEnum(IUnknown**) override { return E_NOTIMPL; }
     HRESULT get_Application(IPOutlookApp** app) override { return GiveOut(m_context.App(), app); }
 
@@ -315,13 +329,10 @@ public:
     }
     HRESULT Item(int index, IRecipient** recipient) override
     {
-        if (!recipient)
-            return E_POINTER;
-        *recipient = nullptr;
-        if (index < 1 || index > static_cast<int>(m_item->recipients.size()))
-            return E_INVALIDARG;
-        *recipient = new Recipient(m_context, m_item->recipients[index - 1]);
-        return S_OK;
+        auto make = [&](const std::shared_ptr<RecipientData>& data) {
+            return new Recipient(m_context, data);
+        };
+        return GiveEntry(m_item->recipients, index, recipient, make);
     }
     HRESULT Remove(int index) override
     {
@@ -330,13 +341,7 @@ public:
         m_item->recipients.erase(m_item->recipients.begin() + (index - 1));
         return S_OK;
     }
-    HRESULT get_Count(int* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = static_cast<int>(m_item->recipients.size());
-        return S_OK;
-    }
+    HRESULT get_Count(int* count) override { return GiveCount(m_item->recipients.size(), count); }
     HRESULT get__NewEnum(IUnknown**) override { return E_NOTIMPL; }
     HRESULT get_Application(IPOutlookApp** app) override { return GiveOut(m_context.App(), app); }
 

@@ -1,15 +1,16 @@
 // device/pim/task.cpp: tasks. Importance is stored 1 high / 2 normal / 3 low; a task without a
 // start or due date stores 4501-01-01 (local) there.
-#include "device/pim/com_object.h"
-#include "device/pim/item_core.h"
+#include "device/pim/item_base.h"
 #include "device/pim/pim_tags.h"
 
 namespace {
 
-class Task : public DispatchObject<ITask>, public ItemObject {
+class Task : public ItemBase<ITask> {
 public:
-    Task(const ItemContext& context, std::shared_ptr<ItemData> item) : m_context(context), m_item(std::move(item)) {}
-    std::shared_ptr<ItemData> Data() const override { return m_item; }
+    Task(const ItemContext& context, std::shared_ptr<ItemData> item)
+        : ItemBase(context, std::move(item))
+    {
+    }
 
     HRESULT GetRecurrencePattern(IRecurrencePattern** pattern) override
     {
@@ -61,10 +62,7 @@ public:
     HRESULT get_Sensitivity(LONG* v) override { return GetNumber(m_item->bag, kTagSensitivity, olNormal, v); }
     HRESULT put_Sensitivity(LONG v) override
     {
-        if (v < olNormal || v > olConfidential)
-            return E_INVALIDARG;
-        m_item->bag.SetNumber(kTagSensitivity, v);
-        return S_OK;
+        return PutRange(kTagSensitivity, v, olNormal, olConfidential);
     }
     HRESULT get_TeamTask(VARIANT_BOOL* v) override { return GetFlag(m_item->bag, kTagTeamTask, v); }
     HRESULT put_TeamTask(VARIANT_BOOL v) override { return PutFlag(kTagTeamTask, v); }
@@ -82,57 +80,17 @@ public:
     HRESULT put_ReminderSoundFile(BSTR v) override { return PutText(m_item->bag, kTagReminderSound, v); }
     HRESULT get_Body(BSTR* v) override { return GetText(m_item->bag, kTagBody, v); }
     HRESULT put_Body(BSTR v) override { return PutText(m_item->bag, kTagBody, v); }
-    HRESULT get_BodyInk(CEBLOB* v) override { return GetNote(m_item->bag, v); }
-    HRESULT put_BodyInk(CEBLOB* v) override { return PutNote(m_item->bag, v); }
-    HRESULT get_Oid(LONG* v) override
-    {
-        if (!v)
-            return E_POINTER;
-        *v = static_cast<LONG>(m_item->oid);
-        return S_OK;
-    }
-    HRESULT Save() override { return SaveItem(m_context.Store(), *m_item); }
-    HRESULT Delete() override
-    {
-        if (!m_item->oid || !m_context.Store().Delete(ItemKind::Task, m_item->oid))
-            return E_FAIL;
-        m_item->oid = 0;
-        m_item->storedTags.clear();
-        return S_OK;
-    }
+    HRESULT Delete() override { return DeleteRecord(ItemKind::Task); }
     HRESULT Copy(ITask** copy) override
     {
         if (!copy)
             return E_POINTER;
-        auto item = std::make_shared<ItemData>(*m_item);
-        item->oid = 0;
-        item->storedTags.clear();
-        if (m_item->pattern)
-            item->pattern = std::make_shared<RecurrenceData>(*m_item->pattern);
-        *copy = NewTaskObject(m_context, std::move(item));
+        *copy = NewTaskObject(m_context, UnsavedCopy());
         return S_OK;
     }
-    HRESULT Display() override { return E_NOTIMPL; }
-    HRESULT get_Application(IPOutlookApp** app) override { return GiveOut(m_context.App(), app); }
 
 private:
     const IID& Id() const override { return IID_ITask; }
-    HRESULT PutDate(CEPROPID tag, DATE v)
-    {
-        SYSTEMTIME check;
-        if (!VariantTimeToSystemTime(v, &check))
-            return E_INVALIDARG;
-        PutLocalDate(m_item->bag, tag, v);
-        return S_OK;
-    }
-    HRESULT PutFlag(CEPROPID tag, VARIANT_BOOL v)
-    {
-        m_item->bag.SetNumber(tag, v ? 1 : 0);
-        return S_OK;
-    }
-
-    ItemContext m_context;
-    std::shared_ptr<ItemData> m_item;
 };
 
 } // namespace
