@@ -164,23 +164,34 @@ int Add(const PimArgs& args, std::ostream& out, std::ostream& err)
     return 0;
 }
 
-int Change(const PimArgs& args, std::ostream& out, std::ostream& err)
+// The item that the command's one argument names by oid (`change OID`, `delete OID`), from the
+// started session; nullptr once the reason is told, with the exit code in exitCode.
+IDispatch* ItemOfOidArgument(const PimArgs& args, const char* usage, Session& session, std::ostream& err,
+                             int& exitCode)
 {
-    if (args.Has("--help")) {
-        out << kChangeHelp;
-        return 0;
-    }
+    exitCode = kExitFailed;
     std::optional<LONG> oid = args.words.size() == 2 ? ParseOid(args.words[1]) : std::nullopt;
-    if (!oid)
-        return Usage(err, "change OID [옵션]");
-    Session session;
+    if (!oid) {
+        exitCode = Usage(err, usage);
+        return nullptr;
+    }
     if (!session.Start(err))
-        return kExitFailed;
+        return nullptr;
     IDispatch* item = nullptr;
     if (FAILED(session.App()->GetItemFromOid(*oid, &item))) {
         err << "noonlit-pim: oid " << static_cast<uint32_t>(*oid) << "인 항목이 없습니다\n";
-        return kExitFailed;
+        return nullptr;
     }
+    return item;
+}
+
+int Change(const PimArgs& args, std::ostream& out, std::ostream& err)
+{
+    Session session;
+    int exitCode = 0;
+    IDispatch* item = ItemOfOidArgument(args, "change OID [옵션]", session, err, exitCode);
+    if (!item)
+        return exitCode;
     std::string problem;
     LONG saved = ApplyAndSave(item, args, problem);
     item->Release();
@@ -192,34 +203,20 @@ int Change(const PimArgs& args, std::ostream& out, std::ostream& err)
     return 0;
 }
 
-int Delete(const PimArgs& args, std::ostream& out, std::ostream& err)
+int Delete(const PimArgs& args, std::ostream&, std::ostream& err)
 {
-    if (args.Has("--help")) {
-        out << kDeleteHelp;
-        return 0;
-    }
-    std::optional<LONG> oid = args.words.size() == 2 ? ParseOid(args.words[1]) : std::nullopt;
-    if (!oid)
-        return Usage(err, "delete OID");
     Session session;
-    if (!session.Start(err))
-        return kExitFailed;
-    IDispatch* item = nullptr;
-    if (FAILED(session.App()->GetItemFromOid(*oid, &item))) {
-        err << "noonlit-pim: oid " << static_cast<uint32_t>(*oid) << "인 항목이 없습니다\n";
-        return kExitFailed;
-    }
+    int exitCode = 0;
+    IDispatch* item = ItemOfOidArgument(args, "delete OID", session, err, exitCode);
+    if (!item)
+        return exitCode;
     bool ok = DeleteItem(item);
     item->Release();
     return ok ? 0 : kExitFailed;
 }
 
-int Except(const PimArgs& args, std::ostream& out, std::ostream& err)
+int Except(const PimArgs& args, std::ostream&, std::ostream& err)
 {
-    if (args.Has("--help")) {
-        out << kExceptHelp;
-        return 0;
-    }
     std::optional<LONG> oid = args.words.size() == 2 ? ParseOid(args.words[1]) : std::nullopt;
     std::optional<DATE> day = args.Get("--date") ? ParseWhen(*args.Get("--date")) : std::nullopt;
     if (!oid || !day)
@@ -237,10 +234,6 @@ int Except(const PimArgs& args, std::ostream& out, std::ostream& err)
 
 int List(const PimArgs& args, std::ostream& out, std::ostream& err)
 {
-    if (args.Has("--help")) {
-        out << kListHelp;
-        return 0;
-    }
     std::string what = args.words.size() == 2 ? args.words[1] : "";
     if (what == "categories")
         return ListCategories(out) ? 0 : kExitFailed;
@@ -253,6 +246,26 @@ int List(const PimArgs& args, std::ostream& out, std::ostream& err)
         return kExitFailed;
     return ListFolder(session.App(), folder, out) ? 0 : kExitFailed;
 }
+
+int Install(const PimArgs&, std::ostream&, std::ostream&)
+{
+    return InstallPimstore() ? 0 : kExitFailed;
+}
+
+struct Command {
+    const char* name;
+    const char* help;   // shown for --help; add shows its own (also when no kind is given)
+    int (*run)(const PimArgs& args, std::ostream& out, std::ostream& err);
+};
+
+constexpr Command kCommands[] = {
+    {"add", nullptr, Add},
+    {"list", kListHelp, List},
+    {"change", kChangeHelp, Change},
+    {"delete", kDeleteHelp, Delete},
+    {"except", kExceptHelp, Except},
+    {"install", kInstallHelp, Install},
+};
 
 } // namespace
 
@@ -273,22 +286,14 @@ int RunPimTool(const std::vector<std::string>& raw, std::ostream& out, std::ostr
         return args->Has("--help") ? 0 : kExitUsage;
     }
     const std::string& command = args->words[0];
-    if (command == "add")
-        return Add(*args, out, err);
-    if (command == "list")
-        return List(*args, out, err);
-    if (command == "change")
-        return Change(*args, out, err);
-    if (command == "delete")
-        return Delete(*args, out, err);
-    if (command == "except")
-        return Except(*args, out, err);
-    if (command == "install") {
-        if (args->Has("--help")) {
-            out << kInstallHelp;
+    for (const Command& c : kCommands) {
+        if (command != c.name)
+            continue;
+        if (c.help && args->Has("--help")) {
+            out << c.help;
             return 0;
         }
-        return InstallPimstore() ? 0 : kExitFailed;
+        return c.run(*args, out, err);
     }
     return Usage(err, "모르는 명령: " + command);
 }
