@@ -276,6 +276,14 @@ int RunEmulator(const std::vector<std::string>& all, std::ostream& out, std::ost
             return 1;
         }
         args.erase(args.begin(), args.begin() + 2);
+    } else if (ActiveDeviceFolder().empty()) {
+        // The device of $NOONLIT_DEVICE (or the default) becomes this process's in use, so the
+        // window directory and the other programs' surfaces are seen.
+        std::filesystem::path folder = DeviceFolder();
+        if (!StartDevice(folder)) {
+            err << "device folder " << folder.string() << " cannot be made\n";
+            return 1;
+        }
     }
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         (args.empty() ? err : out) << kUsage;

@@ -1,6 +1,7 @@
 // The emulator on a new device: what noonlit-device create puts on it, booting the Today screen,
 // an item's options opened and closed by the emulator's commands.
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -87,6 +88,12 @@ TEST_F(EmulatorTest, OptionsOfAnItemOpenOnTheBootedScreenAndCloseWithAPress)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(std::string::npos, ReadDeviceLog("today").find("Solo: options ended with 1"));
     EXPECT_EQ(2, Emu({"press", "x"}));
+
+    // A tool run that names no device takes $NOONLIT_DEVICE's and sees the screen's windows.
+    StopDevice();
+    setenv("NOONLIT_DEVICE", m_folder.c_str(), 1);
+    ASSERT_EQ(0, Emu({"tap", "100", "100"}, &printed));
+    EXPECT_EQ("tapped TodayHost at 100,74\n", printed);
 }
 
 } // namespace
