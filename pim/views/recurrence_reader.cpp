@@ -182,9 +182,8 @@ bool ReadTypeFields(IRecurrencePattern& p, _stRecurrUnit& u)
     return false;
 }
 
-} // namespace
-
-bool ReadRecurPattern(CkOutlookAccess& outlook, IRecurrencePattern& p, _stRecurrUnit& u)
+// Type, pattern start, no-end flag and, only when there is an end, the pattern end.
+bool ReadBounds(CkOutlookAccess& outlook, IRecurrencePattern& p, _stRecurrUnit& u)
 {
     LONG type = 0;
     DATE date = 0;
@@ -208,6 +207,17 @@ bool ReadRecurPattern(CkOutlookAccess& outlook, IRecurrencePattern& p, _stRecurr
         u.nPatEndMonth = t.wMonth;
         u.nPatEndDay = t.wDay;
     }
+    return true;
+}
+
+} // namespace
+
+bool ReadRecurPattern(CkOutlookAccess& outlook, IRecurrencePattern& p, _stRecurrUnit& u)
+{
+    DATE date = 0;
+    SYSTEMTIME t;
+    if (!ReadBounds(outlook, p, u))
+        return false;
     if (FAILED(p.get_StartTime(&date)) || !ReadDate(outlook, date, t))
         return false;
     u.nStartHour = t.wHour;
@@ -219,6 +229,11 @@ bool ReadRecurPattern(CkOutlookAccess& outlook, IRecurrencePattern& p, _stRecurr
     if (!ReadTypeFields(p, u))
         return false;
     return ReadExceptions(outlook, p, u);
+}
+
+bool ReadTaskRecurPattern(CkOutlookAccess& outlook, IRecurrencePattern& p, _stRecurrUnit& u)
+{
+    return ReadBounds(outlook, p, u) && ReadTypeFields(p, u);
 }
 
 void FreeRecurExceptions(_stRecurrUnit& unit)

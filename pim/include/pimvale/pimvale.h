@@ -8,3 +8,4 @@
 #include "pimvale/frame.h"
 #include "pimvale/nodes.h"
 #include "pimvale/records.h"
+#include "pimvale/task_view.h"
