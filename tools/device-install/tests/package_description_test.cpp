@@ -33,7 +33,7 @@ TEST(PackageDescription, NoonlitPackageRegistersTheTodayItemAndTheProgramPaths)
     const PackageDescription& p = *parse.package;
     EXPECT_EQ(u"Noonlit", p.name);
     EXPECT_EQ(u"\\Program Files\\Noonlit", p.installDir);
-    EXPECT_TRUE(p.setup.empty());               // until Noonsetup is built
+    EXPECT_EQ("lib/libnoonsetup.so", p.setup);
     ASSERT_EQ(4u, p.files.size());
     EXPECT_EQ(u"\\Program Files\\Noonlit\\Noonview.dll", p.files[0].device);
 

@@ -175,7 +175,8 @@ TEST_F(PackageInstallerTest, NoonlitPackageInstallsOnAFreshDeviceOnceItsFilesExi
     EXPECT_NE(std::string::npos, err.str().find((build / "lib" / "libnoonview.so").string())) << err.str();
     EXPECT_NE(std::string::npos, err.str().find((build / "bin" / "skyfetch").string())) << err.str();
 
-    for (const char* file : {"lib/libnoonview.so", "lib/libpimvale.so", "bin/tunewell", "bin/skyfetch"}) {
+    for (const char* file : {"lib/libnoonsetup.so", "lib/libnoonview.so", "lib/libpimvale.so", "bin/tunewell",
+                             "bin/skyfetch"}) {
         std::filesystem::create_directories((build / file).parent_path());
         std::filesystem::copy_file(INSTALL_TEST_SETUP, build / file);
     }
