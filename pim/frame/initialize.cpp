@@ -4,6 +4,7 @@
 #include "pim/frame/library_globals.h"
 #include "pim/frame/registry_values.h"
 #include "pim/frame/view_slots.h"
+#include "pim/store/reload.h"
 #include "pimvale/frame.h"
 
 namespace {
@@ -58,6 +59,7 @@ int PVL_Initialize(const _stEnvFlag& env, HWND window)
 
 int PVL_Terminate()
 {
+    DropPendingReload();    // a reload not yet done is lost
     LibraryGlobals& globals = Globals();
     if (globals.store) {
         if (!globals.store->Close())
