@@ -9,9 +9,10 @@
 
 namespace {
 
-int MonthKey(int year, int month)
+// Months counted from year 0; 64 bits, as a task's dates may be any numbers.
+int64_t MonthKey(int year, int month)
 {
-    return year * 12 + (month - 1);
+    return int64_t(year) * 12 + (month - 1);
 }
 
 void Append(TskMonth& month, int day, _stTskNode* task)
@@ -27,9 +28,9 @@ bool InMonth(const TskMonth& month, int year, int m)
 
 void PlaceWholeSpan(TskMonth& month, _stTskNode* t)
 {
-    const int key = MonthKey(month.nYear, month.nMonth);
-    const int startKey = MonthKey(t->nStartYear, t->nStartMonth);
-    const int dueKey = MonthKey(t->nDueYear, t->nDueMonth);
+    const int64_t key = MonthKey(month.nYear, month.nMonth);
+    const int64_t startKey = MonthKey(t->nStartYear, t->nStartMonth);
+    const int64_t dueKey = MonthKey(t->nDueYear, t->nDueMonth);
     if (key < startKey || key > dueKey)
         return;
     const int from = key == startKey ? t->nStartDay : 1;
