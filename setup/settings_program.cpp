@@ -1,7 +1,6 @@
 // setup/settings_program.cpp: starting the settings program and waiting for it.
 #include "setup/settings_program.h"
 
-#include "device/base/wide_format.h"
 #include "device/windows.h"
 
 #include <string>
@@ -37,10 +36,10 @@ void RunSettingsProgram()
         return;
     PROCESS_INFORMATION pi {};
     if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi)) {
-        WCHAR line[MAX_PATH + 64];
-        wsprintfW(line, u"Noonsetup: the settings program %s cannot be started (error %u)", path.c_str(),
-                  static_cast<unsigned>(GetLastError()));
-        OutputDebugStringW(line);
+        std::string error = std::to_string(GetLastError());
+        std::u16string line = u"Noonsetup: the settings program " + path + u" cannot be started (error " +
+                              std::u16string(error.begin(), error.end()) + u")";
+        OutputDebugStringW(line.c_str());
         return;
     }
     WaitForSingleObject(pi.hProcess, INFINITE);

@@ -159,7 +159,12 @@ TEST_F(NoonsetupHooks, MissingSettingsProgramIsNotedAndTheInstallationGoesOn)
     EXPECT_EQ(std::vector<std::string> {"Noonsetup: the settings program \\Program Files\\Noonlit\\Tunewell.exe "
                                         "cannot be started (error 2)"},
               LogLines("debug", "Noonsetup: the settings program"));
-    EXPECT_EQ(2u, LogLines("msgbox", kResetQuestion).size());
+    // A value longer than 512 bytes is not read: nothing is started or noted.
+    SetString(HKEY_CURRENT_USER, kPathKey, u"TUNE", u"\\" + std::u16string(256, u't'));
+    InstallExit(u"\\Program Files\\Noonlit");
+    EXPECT_EQ(1u, LogLines("debug", "Noonsetup: the settings program").size());
+    EXPECT_TRUE(LogLines("process", "start").empty());
+    EXPECT_EQ(3u, LogLines("msgbox", kResetQuestion).size());
     EXPECT_TRUE(DeviceFileExists(kShortcut));
 }
 
