@@ -289,6 +289,40 @@ TEST_F(NotifyTest, AnAnniversaryReportReloadsTheListAtOnceAlsoForTheLibrarysOwnW
     EXPECT_EQ(0, DebugLines("call"));     // no timer for anniversaries
 }
 
+TEST_F(NotifyTest, AFailedAnniversaryReloadPostsNoNoticeAndLeavesNoDayPointingAtAFreedRecord)
+{
+    Start(2004, 5, 15);
+    _stAnniversaryNode node{};
+    std::u16string(u"생일").copy(node.szTitle, 63);
+    node.nMonth = 5;
+    node.nDay = 20;
+    node.bSolar = 1;
+    node.bEveryYear = 1;
+    ASSERT_EQ(1, PVL_InsertAnniDetail(&node));
+    ASSERT_TRUE(PumpReports());
+    ASSERT_EQ(1, PVL_APT_GetAnniCountInDay(2004, 5, 20));
+    Notices();
+
+    // A report whose reload finds the database gone.
+    CEOID db = 0;
+    HANDLE h = CeOpenDatabaseEx(nullptr, &db, const_cast<LPWSTR>(u"DaylarkAnniDB"), 0, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    m_handles.push_back(h);
+    m_dbs.push_back(db);
+    ASSERT_NE(0u, Add(db, {I2(0x10310002, 6), I2(0x10320002, 1)}));
+    ASSERT_TRUE(CeDeleteDatabase(db));
+    ASSERT_TRUE(PumpReports());
+
+    EXPECT_EQ(std::vector<UINT>{kApt}, Notices());    // the view's reset only, no 0x5F8
+    EXPECT_EQ(1, DebugLines("ANNI"));
+    const CkPtrList& day = PVL_APT_GetAnniListDay(2004, 5, 20);
+    for (void* pos = day.GetHeadPosition(); pos;)
+        EXPECT_EQ(std::u16string(u"생일"),
+                  static_cast<const _stAnniversaryNode*>(day.GetNext(pos))->szTitle);
+    EXPECT_EQ(0, day.GetCount());
+    EXPECT_EQ(0, PVL_ANNI_GetSize());
+}
+
 TEST_F(NotifyTest, ACategoryReportGoesStraightToTheClientWindow)
 {
     Start(2004, 5, 15);
