@@ -41,14 +41,15 @@ void FreeMonths(TskView& view)
 }
 
 // Every task of the store with the patterns of the recurring ones. What a failing store read
-// left stays; a pattern that cannot be read leaves its record as far as it was read.
+// left stays, the patterns of its recurring tasks read; a pattern that cannot be read leaves its
+// record as far as it was read.
 void LoadTasks(TskView& view)
 {
     view.bLoaded = 1;
     FreeTasks(view);
     CkDbStore* store = LibraryStore();
-    if (!store || !store->LoadTasks(view.tasks, view.recurring))
-        return;
+    if (store)
+        store->LoadTasks(view.tasks, view.recurring);   // a failure keeps what was read
     CkOutlookAccess* outlook = LibraryOutlook();
     for (void* pos = view.recurring.GetHeadPosition(); outlook && pos;) {
         auto* unit = static_cast<_stRecurrUnit*>(view.recurring.GetNext(pos));

@@ -194,6 +194,22 @@ TEST_F(TaskViewTest, PlacesRecurringTasksReadThroughTheObjectModel)
     }
 }
 
+TEST_F(TaskViewTest, ARecurringRecordWithoutAPatternIsOnNoDayAndHidesNoOtherTask)
+{
+    // Marked recurring in the database but without a pattern: the object model gives no type.
+    Add(m_tskDb, {Text(kSubject, u"broken"), Time(kDue, KoreaTicks(2004, 5, 1)),
+                  I2(kTaskRecurring, 1)});
+    StartTasks(3);
+    SaveRecurringTask(u"monday", {2004, 5, 3}, {2004, 5, 3}, MondaysFrom3May2004);
+    PVL_TSK_ResetData(1);
+    ASSERT_EQ(2, PVL_TSK_GetSize());
+    EXPECT_EQ(std::u16string(u"broken"), PVL_TSK_GetAt(0)->szSubject);
+    EXPECT_EQ(1, PVL_TSK_GetAt(0)->nRecurring);
+    EXPECT_EQ(Subjects{}, DayOf(2004, 5, 1));
+    EXPECT_EQ(Subjects{u"monday"}, DayOf(2004, 5, 3));
+    EXPECT_EQ(Subjects{u"monday"}, DayOf(2004, 5, 10));
+}
+
 TEST_F(TaskViewTest, FollowsTheAppointmentWindowAndAnswersOtherMonthsWithTheirOwnTasks)
 {
     AddTask(u"june", kNone, {2004, 6, 2});
