@@ -1,8 +1,9 @@
 // bench/taskview: the task view over a store of 10,000 tasks, 100 of them recurring (every type),
 // the plain ones due one a day from 1990 to 2017, a third of them with a start some days before
-// the due date and a tenth without dates: reading every task from the store again with the patterns of
-// the recurring ones (and the store's part of it alone), placing the three months after a reset
-// under display flags 1 and 3, and the Today item's read of today's array once they are placed.
+// the due date and a tenth without dates: reading every task from the store again with the
+// patterns of the recurring ones (and the store's part of it alone), placing the three months
+// after a reset under display flags 1 and 3, and the Today item's read of today's array once
+// they are placed.
 #include <filesystem>
 #include <string>
 #include <unistd.h>

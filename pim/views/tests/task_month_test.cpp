@@ -146,7 +146,8 @@ TEST(TaskMonth, PlacesRecurringTasksOnTheirOccurrencesWithTheirSpans)
     const Case cases[] = {
         {"one day apart, bit 1 off", {2004, 5, 3}, {2004, 5, 4}, 1, 2004, 5,
          {3, 4, 10, 11, 17, 18, 24, 25, 31}},
-        {"one day apart in June", {2004, 5, 3}, {2004, 5, 4}, 1, 2004, 6, {7, 8, 14, 15, 21, 22, 28, 29}},
+        {"one day apart in June", {2004, 5, 3}, {2004, 5, 4}, 1, 2004, 6,
+         {7, 8, 14, 15, 21, 22, 28, 29}},
         {"two days apart, bit 1 off", {2004, 5, 3}, {2004, 5, 5}, 1, 2004, 5,
          {3, 5, 10, 12, 17, 19, 24, 26, 31}},
         {"two days apart, whole span", {2004, 5, 3}, {2004, 5, 5}, 3, 2004, 5,
