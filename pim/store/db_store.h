@@ -51,6 +51,16 @@ public:
     int ReadPlaceApt(int backward, unsigned long startOid, int& moreForward, int& moreBackward,
                      CkPtrList& list, const WCHAR* location, int count);
 
+    // Category writes (cate_ext.cpp). INSERT writes NODE's name, bit index and active 1 as a new
+    // category and sets its id, then its extension when the text is not empty. WRITE puts the
+    // extension fields NODE's change flags name into its extension record (made when missing).
+    // RETIRE marks the category's record not active (it stays) and drops its extension record;
+    // REVIVE marks it active again.
+    bool InsertCategory(_stCateNode* node);
+    bool WriteCateExt(const _stCateNode* node);
+    bool RetireCategory(uint32_t id);
+    bool ReviveCategory(uint32_t id);
+
     HWND AptWindow() const { return m_aptWindow; }
     HWND TskWindow() const { return m_tskWindow; }
     HWND CttWindow() const { return m_cttWindow; }

@@ -4,6 +4,8 @@
 #include "pimvale/anniversaries.h"
 #include "pimvale/apt_view.h"
 #include "pimvale/calendar.h"
+#include "pimvale/categories.h"
+#include "pimvale/contacts.h"
 #include "pimvale/containers.h"
 #include "pimvale/frame.h"
 #include "pimvale/nodes.h"

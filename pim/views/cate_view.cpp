@@ -1,0 +1,253 @@
+// pim/views/cate_view.cpp: the category view's life and its PVL_CATE_ exports.
+#include "pim/views/cate_view.h"
+
+#include <new>
+#include <string>
+
+#include "device/base/wstring.h"
+#include "device/win/window_api.h"
+#include "pim/frame/library.h"
+#include "pim/frame/view_slots.h"
+#include "pim/store/db_store.h"
+#include "pimvale/categories.h"
+#include "pimvale/frame.h"
+
+namespace {
+
+CateView* s_view = nullptr;
+
+// Longest name a category record holds.
+constexpr size_t kNameLimit = 63;
+
+void FreeCategories(CateView& view)
+{
+    for (int i = 0; i < view.categories.GetSize(); ++i)
+        delete static_cast<_stCateNode*>(view.categories.GetAt(i));
+    view.categories.RemoveAll();
+}
+
+_stCateNode* At(const CateView& view, int index)
+{
+    return static_cast<_stCateNode*>(view.categories.GetAt(index));
+}
+
+// A node's name, also when its field lacks a terminator.
+std::u16string NameOf(const _stCateNode& node)
+{
+    size_t length = 0;
+    while (length < kNameLimit && node.szName[length])
+        ++length;
+    return std::u16string(node.szName, length);
+}
+
+// NAME as a record holds it: at most 63 characters.
+std::u16string CutName(const WCHAR* name)
+{
+    std::u16string out;
+    for (size_t i = 0; name[i] && i < kNameLimit; ++i)
+        out += name[i];
+    return out;
+}
+
+bool SameIgnoringCase(const std::u16string& a, const std::u16string& b)
+{
+    return lstrcmpiW(a.c_str(), b.c_str()) == 0;
+}
+
+void NotifyCategoriesChanged()
+{
+    if (HWND client = LibraryClientWindow())
+        PostMessageW(client, PVL_MSG_CATE_CHANGED, 0, 0);
+}
+
+// Index of the first record named NAME (letter case ignored), or -1.
+int FindIgnoringCase(const CateView& view, const std::u16string& name)
+{
+    for (int i = 0; i < view.categories.GetSize(); ++i)
+        if (SameIgnoringCase(NameOf(*At(view, i)), name))
+            return i;
+    return -1;
+}
+
+// Retires the record at INDEX in the store, then frees it.
+int DeleteAt(CateView& view, int index)
+{
+    _stCateNode* node = At(view, index);
+    CkDbStore* store = LibraryStore();
+    if (!store || !store->RetireCategory(node->dwId))
+        return 0;
+    view.categories.RemoveAt(index);
+    delete node;
+    NotifyCategoriesChanged();
+    return 1;
+}
+
+void CreateView()
+{
+    if (s_view)
+        return;
+    s_view = new (std::nothrow) CateView;
+    if (s_view)
+        LoadCateView(*s_view, ViewLoad::Full);
+}
+
+bool DestroyCateView()
+{
+    if (s_view) {
+        FreeCategories(*s_view);
+        delete s_view;
+        s_view = nullptr;
+    }
+    return true;
+}
+
+const bool s_registered = [] {
+    ViewEntry entry;
+    entry.exists = [] { return s_view != nullptr; };
+    entry.create = CreateView;
+    entry.destroy = DestroyCateView;
+    SetViewEntry(ViewKind::Cate, entry);
+    return true;
+}();
+
+} // namespace
+
+bool StylusDownWaiting()
+{
+    MSG msg;
+    return PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) != FALSE;
+}
+
+CateView* UseCateView()
+{
+    return EnsureView(ViewKind::Cate) ? s_view : nullptr;
+}
+
+bool LoadCateView(CateView& view, ViewLoad mode)
+{
+    if (mode == ViewLoad::Idle && StylusDownWaiting())
+        return false;
+    if (view.bLoaded)
+        return true;
+    FreeCategories(view);
+    CkDbStore* store = LibraryStore();
+    if (!store || !store->LoadCategories(view.categories))
+        return false;
+    view.bLoaded = 1;
+    return true;
+}
+
+int PVL_CATE_GetSize()
+{
+    CateView* view = UseCateView();
+    return view ? view->categories.GetSize() : 0;
+}
+
+_stCateNode* PVL_CATE_GetAt(int index)
+{
+    CateView* view = UseCateView();
+    return view && index >= 0 && index < view->categories.GetSize() ? At(*view, index) : nullptr;
+}
+
+const WCHAR* PVL_CATE_GetName(int bitIndex)
+{
+    CateView* view = UseCateView();
+    for (int i = 0; view && i < view->categories.GetSize(); ++i)
+        if (At(*view, i)->nBitIndex == bitIndex)
+            return At(*view, i)->szName;
+    return nullptr;
+}
+
+_stCateNode* PVL_CATE_GetCate(const WCHAR* name)
+{
+    CateView* view = UseCateView();
+    if (!view || !name)
+        return nullptr;
+    for (int i = 0; i < view->categories.GetSize(); ++i)
+        if (NameOf(*At(*view, i)) == name)
+            return At(*view, i);
+    return nullptr;
+}
+
+int PVL_CATE_GetCateID(const WCHAR* name)
+{
+    const _stCateNode* node = PVL_CATE_GetCate(name);
+    return node ? node->nBitIndex : -1;
+}
+
+int PVL_CATE_GetInfo(int mode)
+{
+    CateView* view = UseCateView();
+    return view && LoadCateView(*view, mode == 1 ? ViewLoad::Idle : ViewLoad::Full) ? 1 : 0;
+}
+
+_stCateNode* PVL_CATE_Insert(const WCHAR* name)
+{
+    CateView* view = UseCateView();
+    // A new bit index must be above every one in the store, so a view that cannot be loaded
+    // in full takes no new category.
+    if (!view || !name || !name[0] || !LoadCateView(*view, ViewLoad::Full))
+        return nullptr;
+    const std::u16string wanted = CutName(name);
+    int32_t largest = 1;
+    for (int i = 0; i < view->categories.GetSize(); ++i) {
+        _stCateNode* node = At(*view, i);
+        if (SameIgnoringCase(NameOf(*node), wanted)) {
+            if (node->bActive)
+                return node;
+            // Revived in the store as well, so that the next load keeps it active.
+            CkDbStore* store = LibraryStore();
+            if (!store || !store->ReviveCategory(node->dwId))
+                return nullptr;
+            node->bActive = 1;
+            NotifyCategoriesChanged();
+            return node;
+        }
+        if (node->nBitIndex > largest)
+            largest = node->nBitIndex;
+    }
+
+    auto* node = new (std::nothrow) _stCateNode{};
+    CkDbStore* store = LibraryStore();
+    if (!node)
+        return nullptr;
+    wanted.copy(node->szName, kNameLimit);
+    node->nBitIndex = largest + 1;
+    node->bActive = 1;
+    if (!store || !store->InsertCategory(node)) {
+        delete node;
+        return nullptr;
+    }
+    const int before = view->categories.GetSize();
+    view->categories.Add(node);
+    if (view->categories.GetSize() == before) {
+        delete node;    // no memory to hold it; the store has it for the next load
+        return nullptr;
+    }
+    NotifyCategoriesChanged();
+    return node;
+}
+
+int PVL_CATE_Delete(const WCHAR* name)
+{
+    CateView* view = UseCateView();
+    if (!view || !name)
+        return 0;
+    const int index = FindIgnoringCase(*view, CutName(name));
+    return index < 0 ? 0 : DeleteAt(*view, index);
+}
+
+int PVL_CATE_Delete(_stCateNode* node)
+{
+    CateView* view = UseCateView();
+    for (int i = 0; view && node && i < view->categories.GetSize(); ++i)
+        if (At(*view, i) == node)
+            return DeleteAt(*view, i);
+    return 0;
+}
+
+int PVL_CATE_Modify(_stCateNode* node)
+{
+    CkDbStore* store = LibraryStore();
+    return UseCateView() && store && store->WriteCateExt(node) ? 1 : 0;
+}
