@@ -2,7 +2,9 @@
 #pragma once
 
 #include "pimvale/anniversaries.h"
+#include "pimvale/apt_detail.h"
 #include "pimvale/apt_view.h"
+#include "pimvale/beam.h"
 #include "pimvale/calendar.h"
 #include "pimvale/categories.h"
 #include "pimvale/contacts.h"

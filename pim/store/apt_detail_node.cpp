@@ -1,0 +1,84 @@
+// pim/store/apt_detail_node.cpp: the day-list node of a detail record, as the appointment view's
+// store-change services take it.
+#include "pim/store/apt_detail_node.h"
+
+#include <string>
+
+#include "device/ui/message_box.h"
+#include "pim/frame/library.h"
+#include "pim/store/apt_detail_support.h"
+#include "pim/store/record_props.h"
+#include "pimvale/categories.h"
+
+namespace {
+
+constexpr int kMaxCategories = 32;
+
+bool IsSeparator(WCHAR c)
+{
+    return c == u',' || c == u';';
+}
+
+// Splits TEXT at commas and semicolons (a blank right after a separator or at the start is not
+// part of the name; an empty name is none) and enters into NODE the bit index the category view
+// gives each name (-1 when it has none). A 33rd name and the rest are ignored with a note.
+void FillCategories(const WCHAR* text, _stAptNode& node)
+{
+    if (!text[0])
+        return;
+    const WCHAR* p = text;
+    while (true) {
+        if (*p == u' ')
+            ++p;
+        const WCHAR* end = p;
+        while (*end && !IsSeparator(*end))
+            ++end;
+        if (end > p) {
+            if (node.nCateCount == kMaxCategories) {
+                MessageBoxW(LibraryClientWindow(), u"최대 그릅 선택을 넘었습니다", u"그릅", MB_OK);
+                return;
+            }
+            const std::u16string name(p, end);
+            node.nCategories[node.nCateCount++] = PVL_CATE_GetCateID(name.c_str());
+        }
+        if (!*end)
+            return;
+        p = end + 1;
+    }
+}
+
+} // namespace
+
+_stAptNode MakeAptNode(const _stAptNodeDetail& d)
+{
+    _stAptNode node{};
+    node.dwOid = d.dwOid;
+    CopyText(node.szSubject, d.szSubject[0] ? d.szSubject : kNoSubject);
+    CopyText(node.szLocation, d.szLocation);
+    node.nRecurring = d.bRecurring;
+    node.nStartYear = d.stStart.wYear;
+    node.nStartMonth = d.stStart.wMonth;
+    node.nStartDay = d.stStart.wDay;
+    node.nStartHour = d.stStart.wHour;
+    node.nStartMinute = d.stStart.wMinute;
+    node.nEndYear = d.stEnd.wYear;
+    node.nEndMonth = d.stEnd.wMonth;
+    node.nEndDay = d.stEnd.wDay;
+    node.nEndHour = d.stEnd.wHour;
+    node.nEndMinute = d.stEnd.wMinute;
+    if (d.bAllDay)
+        node.dwFlags |= 0x1;
+    if (d.stStart.wYear != d.stEnd.wYear || d.stStart.wMonth != d.stEnd.wMonth ||
+        d.stStart.wDay != d.stEnd.wDay)
+        node.dwFlags |= 0x2;
+    if (d.bReminderSet)
+        node.dwMarks |= 0x1;
+    if (d.nSensitivity == olPrivate)
+        node.dwMarks |= 0x2;
+    if (d.stNote.dwCount > 0)
+        node.dwMarks |= 0x4;
+    if (d.arRecipients.GetSize() > 0)
+        node.dwMarks |= 0x8;
+    FillCategories(d.szCategories, node);
+    return node;
+}
