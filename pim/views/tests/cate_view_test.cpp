@@ -59,21 +59,22 @@ TEST_F(CateViewTest, NewCategoriesTakeTheBitAboveTheLargestInUse)
     struct Case {
         const char* name;
         std::vector<int> bits;      // bit indices in the store before
+        int active;                 // their active mark
         int expected;
     };
     const Case cases[] = {
-        {"empty store", {}, 2},
-        {"largest 7", {3, 7, 5}, 8},
-        {"only bit 0 and 1", {0, 1}, 2},
-        {"beyond one word of the set", {40, 3}, 41},
-        {"a retired category counts", {9}, 10},
+        {"empty store", {}, 1, 2},
+        {"largest 7", {3, 7, 5}, 1, 8},
+        {"only bit 0 and 1", {0, 1}, 1, 2},
+        {"beyond one word of the set", {40, 3}, 1, 41},
+        {"a retired category counts", {9}, 0, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<CEOID> added;
         for (int bit : c.bits)
             added.push_back(AddCategory((u"c" + std::u16string(1, char16_t(u'A' + bit))).c_str(),
-                                        bit, c.expected == 10 ? 0 : 1));
+                                        bit, c.active));
         Start(2004, 5, 15, 0x04);
         CateNotices(m_host);
         _stCateNode* node = PVL_CATE_Insert(u"새 그룹");

@@ -258,6 +258,24 @@ TEST_F(CttViewTest, StoreChangeServicesKeepNameOrderAndNotify)
     EXPECT_EQ(1, PVL_CTT_OnIdle());
 }
 
+TEST_F(CttViewTest, WithoutTheContactsKindThereIsNoViewAndNothingIsFound)
+{
+    AddContact(u"김철수", {Text(kMobilePhone, u"010")});
+    Start(2004, 5, 15, 0x01);
+    EXPECT_EQ(0, PVL_CTT_GetSize());
+    EXPECT_EQ(nullptr, PVL_CTT_GetAt(0));
+    EXPECT_EQ(0, PVL_CTT_OnIdle());
+    CkPtrList list;
+    EXPECT_EQ(1, PVL_GetCttSearch(0x1, u"김", list));
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(1, PVL_SHORTCUT_MakeShortcutList(list));
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(0, PVL_SHORTCUT_GetBndShortcutNum(0, 1));
+    auto* node = new _stCttNode{};      // freed by the insert that cannot take it
+    EXPECT_EQ(nullptr, InsertIntoCttView(node));
+    EXPECT_FALSE(DeleteFromCttView(1));
+}
+
 TEST_F(CttViewTest, TheContactEnvironmentValueHasOneKey)
 {
     Start(2004, 5, 15, 0x04);
