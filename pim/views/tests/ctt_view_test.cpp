@@ -276,6 +276,22 @@ TEST_F(CttViewTest, WithoutTheContactsKindThereIsNoViewAndNothingIsFound)
     EXPECT_FALSE(DeleteFromCttView(1));
 }
 
+TEST_F(CttViewTest, IdleLoadsGiveWayToAWaitingTap)
+{
+    AddContact(u"김철수");
+    Start(2004, 5, 15, 0x04);
+    EXPECT_EQ(1, PVL_CTT_OnIdle());
+    EXPECT_EQ(1, PVL_CATE_GetInfo(1));
+    PostMessageW(m_host, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(0, PVL_CTT_OnIdle());
+    EXPECT_EQ(0, PVL_CATE_GetInfo(1));
+    EXPECT_EQ(1, PVL_CATE_GetInfo(0));      // a full load does not wait
+    EXPECT_EQ(1, PVL_CTT_GetSize());        // loaded before: the data stay
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, m_host, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(1, PVL_CTT_OnIdle());
+}
+
 TEST_F(CttViewTest, TheContactEnvironmentValueHasOneKey)
 {
     Start(2004, 5, 15, 0x04);
