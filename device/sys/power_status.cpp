@@ -2,7 +2,9 @@
 #include "device/sys/power_status.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include "device/base/device_folder.h"
 #include "device/base/device_settings.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -20,14 +22,8 @@ DWORD DwordSetting(const char* name, int64_t fallback)
     return static_cast<DWORD>(std::clamp<int64_t>(ReadDeviceSettingInt(name, fallback), 0, 0xFFFFFFFFLL));
 }
 
-} // namespace
-
-BOOL WINAPI GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pstatus, BOOL)
+SYSTEM_POWER_STATUS_EX PowerStatusFromSettings()
 {
-    if (!pstatus) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     SYSTEM_POWER_STATUS_EX status {};
     status.ACLineStatus = ByteSetting("battery.ac_line", AC_LINE_OFFLINE);
     status.BatteryFlag = ByteSetting("battery.flag", BATTERY_FLAG_HIGH);
@@ -38,7 +34,50 @@ BOOL WINAPI GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pstatus, BOOL)
     status.BackupBatteryLifePercent = ByteSetting("backup_battery.percent", 100);
     status.BackupBatteryLifeTime = BATTERY_LIFE_UNKNOWN;
     status.BackupBatteryFullLifeTime = BATTERY_LIFE_UNKNOWN;
-    *pstatus = status;
+    return status;
+}
+
+// The power status last read from the settings, kept while their change sequence stands.
+struct PowerCache {
+    std::mutex lock;                       // guards the members below
+    bool valid = false;                    // false again when the device stops
+    uint32_t sequence = 0;
+    SYSTEM_POWER_STATUS_EX status {};
+    bool hookAdded = false;
+};
+
+PowerCache& Cache()
+{
+    static PowerCache* cache = new PowerCache;
+    return *cache;
+}
+
+} // namespace
+
+BOOL WINAPI GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pstatus, BOOL)
+{
+    if (!pstatus) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // The settings are the driver: a fresh reading and a cached one are the same unless a setting
+    // changed, which the sequence tells. It is read before the settings it stands for.
+    const std::optional<uint32_t> sequence = DeviceSettingsSequence();
+    PowerCache& cache = Cache();
+    std::scoped_lock lock(cache.lock);
+    if (!cache.hookAdded) {
+        cache.hookAdded = true;
+        AddDeviceStopHook([] {
+            std::scoped_lock stopLock(Cache().lock);
+            Cache().valid = false;
+        });
+    }
+    if (!sequence || !cache.valid || cache.sequence != *sequence) {
+        cache.status = PowerStatusFromSettings();
+        cache.valid = sequence.has_value();
+        cache.sequence = sequence.value_or(0);
+    }
+    *pstatus = cache.status;
     return TRUE;
 }
 

@@ -6,7 +6,9 @@
 //   backup_battery.flag (default 1), backup_battery.percent (default 100),
 //   memory.total_phys (default 32 MB), memory.avail_phys (default 18 MB),
 //   memory.total_virtual (default 32 MB), memory.avail_virtual (default 30 MB).
-// The object store's size comes from the volume settings (device/fs/volume_space.h).
+// GetSystemPowerStatusEx reads the settings again only after one of them changed in any process
+// (their change sequence, device/base/device_settings.h); polling it touches neither the store
+// nor the heap. The object store's size comes from the volume settings (device/fs/volume_space.h).
 #pragma once
 
 #include "device/base/wintypes.h"
