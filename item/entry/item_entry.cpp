@@ -6,6 +6,7 @@
 #include "device/gdi/gdi_api.h"
 #include "device/reg/registry.h"
 #include "device/sys/process.h"
+#include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 #include "item/entry/today_settings.h"
 
@@ -19,6 +20,30 @@ constexpr int kHostPlaced = 0x1001F;
 bool IsPocketPcPlatform()
 {
     return true;
+}
+
+// Starts the settings program named by "TUNE" with "-NOREFRESH" and waits until it ends; does
+// nothing when the path is missing or the program cannot be started.
+void RunSettingsProgram()
+{
+    HKEY key = nullptr;
+    const LPCWSTR pathKey = u"Software\\Varnow\\Noonlit\\Path";
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, pathKey, 0, 0, &key) != ERROR_SUCCESS)
+        return;
+    WCHAR path[256] = {};                   // 512 bytes; the last unit stays the terminator
+    DWORD size = sizeof path - sizeof path[0];
+    auto* bytes = reinterpret_cast<BYTE*>(path);
+    if (RegQueryValueExW(key, u"TUNE", nullptr, nullptr, bytes, &size) == ERROR_SUCCESS) {
+        WCHAR args[] = u"-NOREFRESH";
+        PROCESS_INFORMATION pi {};
+        if (CreateProcessW(path, args, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                           &pi)) {
+            WaitForSingleObject(pi.hProcess, INFINITE);
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+    }
+    RegCloseKey(key);
 }
 
 } // namespace
@@ -47,21 +72,7 @@ extern "C" BOOL CustomItemOptionsDlgProc(HWND hdlg, UINT msg, WPARAM wParam, LPA
 {
     if (msg != WM_INITDIALOG)
         return static_cast<BOOL>(DefWindowProcW(hdlg, msg, wParam, lParam));
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Varnow\\Noonlit\\Path", 0, 0, &key) == ERROR_SUCCESS) {
-        WCHAR path[256] = {};
-        DWORD size = sizeof path - sizeof path[0];
-        if (RegQueryValueExW(key, u"TUNE", nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size) == ERROR_SUCCESS) {
-            WCHAR args[] = u"-NOREFRESH";
-            PROCESS_INFORMATION pi {};
-            if (CreateProcessW(path, args, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi)) {
-                WaitForSingleObject(pi.hProcess, INFINITE);
-                CloseHandle(pi.hThread);
-                CloseHandle(pi.hProcess);
-            }
-        }
-        RegCloseKey(key);
-    }
-    // FIXME: the dialog ends with OK once the device has dialogs; the host gets 0 here.
+    RunSettingsProgram();
+    EndDialog(hdlg, IDOK);                  // whether or not the settings program ran
     return 0;
 }

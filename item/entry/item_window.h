@@ -28,5 +28,7 @@ LRESULT CALLBACK ItemWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 // The host's entry, ordinal 240: the item window under HWNDPARENT, or nullptr when the record
 // says the item is disabled or the window cannot be made.
 extern "C" HWND InitializeCustomItem(TODAYLISTITEM* ptli, HWND hwndParent);
-// The options entry, ordinal 241: starts the settings program with "-NOREFRESH" and waits for it.
+// The options entry, ordinal 241, a dialog procedure: at WM_INITDIALOG it starts the settings
+// program with "-NOREFRESH", waits for it to end and ends the dialog with IDOK (also when nothing
+// could be started); every other message gets the default window procedure.
 extern "C" BOOL CustomItemOptionsDlgProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam);
