@@ -1,6 +1,7 @@
 // tools/noonlit-sample/sample_data.cpp: the sample appointments and tasks, placed around today
-// through the object model, and the Today item's settings (the schedule panel with the date and
-// the lunar date).
+// through the object model, the sample anniversaries through Pimvale's anniversary exports, and
+// the Today item's settings (the schedule panel with the date and the lunar date).
+#include <iterator>
 #include <ostream>
 
 #include "device/com/bstr.h"
@@ -9,6 +10,8 @@
 #include "device/fs/file_api.h"
 #include "device/pim/pimstore.h"
 #include "device/sys/system_time.h"
+#include "device/win/window_api.h"
+#include "pimvale/pimvale.h"
 #include "settings/envfile/env_file.h"
 #include "tools/noonlit-sample/sample_device.h"
 
@@ -41,15 +44,48 @@ const SampleAppointment kAppointments[] = {
 
 struct SampleTask {
     const char16_t* subject;
-    int dueDay;                // days from today; 99 none
+    int startDay;              // days from today; kNoDate none
+    int dueDay;                // days from today; kNoDate none
     int importance;
+    bool complete = false;
+    bool isPrivate = false;
+    bool reminder = false;
+    bool weekly = false;       // recurs every week
 };
 
+constexpr int kNoDate = 99;
+
+// Open, due today, important, overdue, without dates, start only, start and due, complete,
+// private with a reminder, recurring, low importance.
 const SampleTask kTasks[] = {
-    {u"분기 보고서 제출", 0, 2},
-    {u"항공권 예약", 1, 1},
-    {u"세금 계산서 정리", -2, 1},
-    {u"책 반납하기", 99, 0},
+    {u"분기 보고서 제출", kNoDate, 0, 2},
+    {u"항공권 예약", kNoDate, 1, 1},
+    {u"세금 계산서 정리", kNoDate, -2, 1},
+    {u"책 반납하기", kNoDate, kNoDate, 0},
+    {u"이사 준비", -3, kNoDate, 1},
+    {u"신규 사업 기획서", -1, 5, 2},
+    {u"회의록 배포", kNoDate, 0, 1, true},
+    {u"건강검진 예약", kNoDate, 0, 1, false, true, true},
+    {u"주간 업무 보고", kNoDate, 0, 1, false, false, false, true},
+};
+
+struct SampleAnniversary {
+    const char16_t* title;
+    int day;                   // days from today, placed in the solar or the lunar calendar
+    bool solar;
+    bool special;
+    int year;                  // 0: no year
+    bool everyYear = true;
+};
+
+// Special ones count down on the Today screen; the others show on their days. Lunar ones are the
+// lunar date of that solar day.
+const SampleAnniversary kAnniversaries[] = {
+    {u"결혼기념일", 6, true, true, 2001},
+    {u"어머니 생신", 10, false, true, 1948},
+    {u"동생 생일", 3, true, false, 0},
+    {u"할아버지 기일", 12, false, false, 0},
+    {u"첫 출근", 0, true, true, 2003, false},
 };
 
 DATE Today()
@@ -121,12 +157,73 @@ bool AddTask(IPOutlookApp* app, const SampleTask& t, DATE today, std::ostream& e
     BSTR subject = SysAllocString(t.subject);
     task->put_Subject(subject);
     SysFreeString(subject);
-    if (t.dueDay != 99)
+    if (t.startDay != kNoDate)
+        task->put_StartDate(today + t.startDay);
+    if (t.dueDay != kNoDate)
         task->put_DueDate(today + t.dueDay);
     task->put_Importance(t.importance);
+    task->put_Complete(t.complete ? VARIANT_TRUE : VARIANT_FALSE);
+    task->put_Sensitivity(t.isPrivate ? olPrivate : olNormal);
+    task->put_ReminderSet(t.reminder ? VARIANT_TRUE : VARIANT_FALSE);
+    if (t.weekly) {
+        IRecurrencePattern* pattern = nullptr;
+        if (SUCCEEDED(task->GetRecurrencePattern(&pattern)) && pattern) {
+            SYSTEMTIME day {};
+            VariantTimeToSystemTime(today + t.dueDay, &day);
+            pattern->put_RecurrenceType(olRecursWeekly);
+            pattern->put_Interval(1);
+            pattern->put_DayOfWeekMask(1 << day.wDayOfWeek);
+            pattern->put_PatternStartDate(today + t.dueDay);
+            pattern->put_NoEndDate(VARIANT_TRUE);
+            pattern->Release();
+        }
+    }
     hr = task->Save();
     task->Release();
     return Put(hr, err, "Save");
+}
+
+// The anniversaries through Pimvale, started for anniversaries alone with a window of its own.
+int AddAnniversaries(DATE today, std::ostream& err)
+{
+    WNDCLASSW wc {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"NoonlitSampleHost";
+    RegisterClassW(&wc);
+    HWND host = CreateWindowExW(0, wc.lpszClassName, u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                nullptr);
+    _stEnvFlag env {};
+    env.dwKindMask = 0x10;
+    if (!host || !PVL_Initialize(env, host)) {
+        err << "noonlit-sample: Pimvale does not start for the anniversaries\n";
+        if (host)
+            DestroyWindow(host);
+        return -1;
+    }
+    int stored = 0;
+    for (const SampleAnniversary& a : kAnniversaries) {
+        SYSTEMTIME day {};
+        VariantTimeToSystemTime(today + a.day, &day);
+        int year = day.wYear, month = day.wMonth, date = day.wDay;
+        if (!a.solar)
+            PVL_Sol2Lun(day.wYear, day.wMonth, day.wDay, year, month, date);
+        _stAnniversaryNode node {};
+        CopyFieldText(node.szTitle, a.title);
+        node.bSpecial = a.special ? 1 : 0;
+        node.bHasYear = a.year != 0 ? 1 : 0;
+        node.nYear = a.year;
+        node.bEveryYear = a.everyYear ? 1 : 0;
+        node.nMonth = month;
+        node.nDay = date;
+        node.bSolar = a.solar ? 1 : 0;
+        if (PVL_InsertAnniDetail(&node))
+            ++stored;
+        else
+            err << "noonlit-sample: an anniversary was not stored\n";
+    }
+    PVL_Terminate();
+    DestroyWindow(host);
+    return stored;
 }
 
 bool WriteItemSettings(std::ostream& err)
@@ -181,6 +278,8 @@ bool WriteSampleData(std::ostream& out, std::ostream& err)
         app->Release();
     }
     CoUninitialize();
-    out << "  " << appointments << " appointments and " << tasks << " tasks around today\n";
-    return ok;
+    const int anniversaries = ok ? AddAnniversaries(today, err) : 0;
+    out << "  " << appointments << " appointments, " << tasks << " tasks and " << anniversaries
+        << " anniversaries around today\n";
+    return ok && anniversaries == static_cast<int>(std::size(kAnniversaries));
 }

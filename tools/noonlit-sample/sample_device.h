@@ -10,7 +10,7 @@
 bool CreateSampleDevice(const std::filesystem::path& folder, const std::filesystem::path& build,
                         std::ostream& out, std::ostream& err);
 // Fills the running device's Pocket Outlook store with the sample appointments and tasks around
-// today, and writes the item's settings.
+// today, stores the sample anniversaries through Pimvale, and writes the item's settings.
 bool WriteSampleData(std::ostream& out, std::ostream& err);
 // Boots the Today shell on the device in FOLDER, writes its screen to PNG and tells on OUT what
 // the Noonlit item shows.
