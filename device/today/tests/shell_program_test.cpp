@@ -49,10 +49,11 @@ protected:
         DeviceFolderTest::TearDown();
     }
 
+    // Waits up to 20 s of host time: the shell is another process on a possibly busy machine.
     template<typename Condition>
     static bool WaitFor(Condition condition)
     {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             if (condition())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -102,13 +103,14 @@ TEST_F(ShellProgramTest, ItemWindowIsFoundFromAnotherProcessAndReloadFreesTheLib
 // scripted press, as noonlit-emu options and press do it.
 TEST_F(ShellProgramTest, OptionsRequestedFromAnotherProcessCloseWithAScriptedPress)
 {
-    ASSERT_TRUE(WriteDeviceSetting("dialog.patience_ms", "5000"));
+    ASSERT_TRUE(WriteDeviceSetting("dialog.patience_ms", "30000"));   // the press below ends it
     AddItem(u"VARNOWSUN", kItemDll, 0, 24);
     SetDword(u"VARNOWSUN", u"Options", 1);
     Start();
     EXPECT_FALSE(Today::RequestItemOptions(u"Nobody"));
     ASSERT_TRUE(Today::RequestItemOptions(u"VARNOWSUN"));
     ASSERT_TRUE(WaitFor([] { return FindWindowW(u"Dialog", nullptr) != nullptr; }));
+    ASSERT_TRUE(WaitFor([] { return !ItemLogOf({"options "}).empty(); }));
     EXPECT_EQ((std::vector<std::string> {"options init VARNOWSUN shown"}), ItemLogOf({"options "}));
 
     ASSERT_TRUE(QueueDialogPress(IDOK));
