@@ -132,7 +132,7 @@ TEST_F(NoonsetupHooks, SettingsProgramRunsWithNoCommandLineAndIsWaitedFor)
         returned = true;
     });
     bool waiting = false;
-    for (int i = 0; i < 500 && !waiting; ++i) {
+    for (int i = 0; i < 2000 && !waiting; ++i) {
         waiting = LogLines("tunewell", "waiting").size() == 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

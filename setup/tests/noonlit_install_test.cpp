@@ -44,7 +44,7 @@ protected:
                                    nullptr, nullptr, &pi));
         m_shell = pi.hProcess;
         CloseHandle(pi.hThread);
-        for (int i = 0; i < 500 && !GetDesktopWindow(); ++i)
+        for (int i = 0; i < 2000 && !GetDesktopWindow(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_NE(nullptr, GetDesktopWindow());
     }

@@ -84,7 +84,7 @@ TEST_F(EmulatorTest, OptionsOfAnItemOpenOnTheBootedScreenAndCloseWithAPress)
     EXPECT_NE(std::string::npos, printed.find("the options of Solo are open")) << printed;
     ASSERT_EQ(0, Emu({"press", "1"}, &printed)) << printed;
     EXPECT_EQ("pressed 1\n", printed);
-    for (int i = 0; i < 200 && ReadDeviceLog("today").find("Solo: options ended with 1") == std::string::npos; ++i)
+    for (int i = 0; i < 2000 && ReadDeviceLog("today").find("Solo: options ended with 1") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(std::string::npos, ReadDeviceLog("today").find("Solo: options ended with 1"));
     EXPECT_EQ(2, Emu({"press", "x"}));

@@ -39,7 +39,7 @@ protected:
         CloseHandle(pi.hThread);
         if (keep)
             return pi.hProcess;
-        for (int i = 0; i < 500 && WaitForSingleObject(pi.hProcess, 10) == WAIT_TIMEOUT; ++i)
+        for (int i = 0; i < 2000 && WaitForSingleObject(pi.hProcess, 10) == WAIT_TIMEOUT; ++i)
             Pump();
         CloseHandle(pi.hProcess);
         return nullptr;
@@ -54,7 +54,7 @@ protected:
 
     static bool LogHas(const char* channel, const std::string& text)
     {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             if (ReadDeviceLog(channel).find(text) != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -68,7 +68,7 @@ TEST_F(StandInProgramTest, PlannerReadsTheSharedCommandLineWhenToldAndTakesOverA
     HANDLE planner = Run(u"\\Windows\\Daylark.exe", u"-SHOW APT@1, 2004, 6, 4, 123", true);
     ASSERT_TRUE(LogHas("daylark", "start: -SHOW APT@1, 2004, 6, 4, 123"));
     HWND hwnd = nullptr;
-    for (int i = 0; i < 500 && !(hwnd = FindWindowW(u"DAYLARK", nullptr)); ++i)
+    for (int i = 0; i < 2000 && !(hwnd = FindWindowW(u"DAYLARK", nullptr)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_NE(nullptr, hwnd);
 

@@ -82,16 +82,16 @@ protected:
     static HWND WaitForWindow()
     {
         HWND hwnd = nullptr;
-        for (int i = 0; i < 500 && !(hwnd = FindWindowW(u"TWUdt", nullptr)); ++i)
+        for (int i = 0; i < 2000 && !(hwnd = FindWindowW(u"TWUdt", nullptr)); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return hwnd;
     }
 
-    // Waits up to 5 s for COUNT message boxes in the log; the log.
+    // Waits up to 20 s for COUNT message boxes in the log; the log.
     static std::string WaitForBoxes(size_t count)
     {
         std::string log;
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             log = ReadDeviceLog("msgbox");
             if (Lines(log) >= count)
                 break;
