@@ -3,6 +3,7 @@
 // holds, the appointment view's day lists and the own-change list.
 #include <gtest/gtest.h>
 
+#include "device/base/store.h"
 #include "pim/store/own_changes.h"
 #include "pim/store/tests/apt_detail_test_support.h"
 
@@ -389,6 +390,82 @@ TEST_F(AptDetailWrite, CategoryNamesBecomeBitIndices)
     EXPECT_EQ(-1, node->nCategories[2]);
     EXPECT_NE(-1, node->nCategories[0]);
     EXPECT_TRUE(storetest::ShownBoxes().empty());
+}
+
+} // namespace
+
+namespace {
+
+using namespace detailtest;
+
+class AptDetailFailure : public AptDetailSeries {};
+
+TEST_F(AptDetailFailure, FailedOccurrenceSaveTellsTheUserAndKeepsTheSeries)
+{
+    const LONG oid = SaveSeries();
+    Detail d;
+    SYSTEMTIME when = Local(2004, 6, 8, 9);
+    ASSERT_EQ(1, PVL_GetAptDetail(d.get(), oid, 1, &when));
+    SetText(d->szSubject, u"실패");
+    d->dwChange = 0x1;
+    Store::Get()->SetFaultCountdown(1);
+    EXPECT_EQ(0, PVL_ModifyAptDetail(d.get()));
+    Store::Get()->SetFaultCountdown(0);
+    ASSERT_EQ(1u, storetest::ShownBoxes().size());
+    EXPECT_EQ(u"저장에 실패하였습니다. 시작일, 종료일이나 기타 설정을 확인해 주세요",
+              storetest::ShownBoxes()[0].text);
+    EXPECT_EQ(u"변경 실패", storetest::ShownBoxes()[0].caption);
+    EXPECT_EQ(MB_ICONEXCLAMATION, storetest::ShownBoxes()[0].type & 0xF0);
+    EXPECT_EQ(0, Resets());
+    PVL_ReleaseAptDetail(d.get());
+    ASSERT_EQ(1, PVL_GetAptDetail(d.get(), oid, 1, &when));
+    EXPECT_EQ(u"조회", Str(d->szSubject));
+
+    // A failed save of the appointment itself shows nothing.
+    PVL_ReleaseAptDetail(d.get());
+    ASSERT_EQ(1, PVL_GetAptDetail(d.get(), oid, 0, nullptr));
+    d->dwChange = 0x1;
+    Store::Get()->SetFaultCountdown(1);
+    EXPECT_EQ(0, PVL_ModifyAptDetail(d.get()));
+    Store::Get()->SetFaultCountdown(0);
+    EXPECT_EQ(1u, storetest::ShownBoxes().size());
+    EXPECT_TRUE(Changes().empty());
+}
+
+TEST_F(AptDetailFailure, MissingItemsAndOccurrencesFail)
+{
+    const LONG oid = SaveSeries();
+    Detail d;
+    FillPlain(d.d, u"없음");
+    d->dwOid = 0x7777;
+    d->dwChange = 0x1;
+    EXPECT_EQ(0, PVL_ModifyAptDetail(d.get()));
+    EXPECT_EQ(0, PVL_DeleteAptDetail(d.get()));
+    // An occurrence before the pattern starts does not exist.
+    SYSTEMTIME when = Local(2004, 6, 3, 9);
+    ASSERT_EQ(1, PVL_GetAptDetail(d.get(), oid, 1, &when));
+    d->stRecurr.stNode.nStartMonth = 5;
+    EXPECT_EQ(0, PVL_ModifyAptDetail(d.get()));
+    EXPECT_EQ(0, PVL_DeleteAptDetail(d.get()));
+    EXPECT_TRUE(storetest::ShownBoxes().empty());
+    EXPECT_TRUE(Changes().empty());
+}
+
+TEST_F(AptDetailFailure, ThirtyTwoCategoryNamesFitWithoutANote)
+{
+    std::u16string names;
+    for (int i = 0; i < 33; ++i)
+        names += i ? u",c" : u"c";
+    Detail d;
+    FillPlain(d.d, u"많음");
+    // The field keeps 63 characters: 32 one-letter names, the most it can hold.
+    SetText(d->szCategories, names.c_str());
+    ASSERT_EQ(1, PVL_InsertAptDetail(d.get()));
+    EXPECT_TRUE(storetest::ShownBoxes().empty());
+    const _stAptNode* node = NodeOn(2004, 5, 20, d->dwOid);
+    ASSERT_NE(nullptr, node);
+    EXPECT_EQ(32, node->nCateCount);
+    EXPECT_EQ(PVL_CATE_GetCateID(u"c"), node->nCategories[31]);
 }
 
 } // namespace
