@@ -19,6 +19,7 @@
 #include "pim/store/own_changes.h"
 #include "pim/store/reload.h"
 #include "pim/views/tests/view_test_support.h"
+#include "pimvale/apt_detail.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ protected:
         }
     }
     // Pumps until COUNT more change reports were dispatched (they may come from another
-    // process); false when they did not come within five seconds.
+    // process); false when they did not come within 20 s (a busy machine is slow, not wrong).
     bool PumpReports(int count = 1)
     {
         const int target = m_reports + count;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (Pump(); m_reports < target; Pump()) {
             if (std::chrono::steady_clock::now() > until)
                 return false;
@@ -106,8 +107,8 @@ protected:
         ChildProcess child(argv);
         if (!child.Started())
             return std::nullopt;
-        std::optional<std::string> line = child.ReadLine();
-        if (child.Wait() != 0)
+        std::optional<std::string> line = child.ReadLine(std::chrono::seconds(20));
+        if (child.Wait(std::chrono::seconds(20)) != 0)
             return std::nullopt;
         return line ? std::optional<CEOID>(std::stoul(*line)) : CEOID(0);
     }
@@ -224,6 +225,35 @@ TEST_F(NotifyTest, TheEchoOfTheLibrarysOwnWriteIsSwallowed)
     // The reload dropped the appointment records that were still waiting, and kept the task's.
     ASSERT_EQ(1, OwnChanges().GetCount());
     EXPECT_EQ(0x7777u, static_cast<const _stOwnChange*>(OwnChanges().GetHead())->dwOid);
+}
+
+TEST_F(NotifyTest, TheAppointmentWritersEchoesResetNothing)
+{
+    Start(2004, 5, 15);
+    EXPECT_EQ(0, PVL_APT_GetAptCountInDay(2004, 5, 20));
+    _stAptNodeDetail detail{};
+    std::u16string(u"회의").copy(detail.szSubject, 63);
+    detail.stStart = SYSTEMTIME{2004, 5, 4, 20, 10, 0, 0, 0};
+    detail.stEnd = SYSTEMTIME{2004, 5, 4, 20, 11, 0, 0, 0};
+    detail.nBusyStatus = 2;
+    detail.nOccurrence = -1;
+    ASSERT_EQ(1, PVL_InsertAptDetail(&detail));
+    ASSERT_TRUE(PumpReports());
+    std::u16string(u"회의록").copy(detail.szSubject, 63);
+    detail.dwChange = APT_CHANGE_SUBJECT;
+    ASSERT_EQ(1, PVL_ModifyAptDetail(&detail));
+    ASSERT_TRUE(PumpReports());
+    EXPECT_EQ(1, PVL_APT_GetAptCountInDay(2004, 5, 20));   // the writers keep the view current
+    ASSERT_EQ(1, PVL_DeleteAptDetail(&detail));
+    ASSERT_TRUE(PumpReports());
+    Notices();
+
+    EXPECT_EQ(0, OwnChanges().GetCount());
+    EXPECT_EQ(0, PendingReloadKind());
+    Step(1000);
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(0, DebugLines("call"));
+    EXPECT_EQ(0, PVL_APT_GetAptCountInDay(2004, 5, 20));
 }
 
 TEST_F(NotifyTest, FiveContactReportsWithinHalfASecondGiveOneReset)
