@@ -3,6 +3,9 @@
 // holds, the appointment view's day lists and the own-change list.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "device/base/store.h"
 #include "pim/store/own_changes.h"
 #include "pim/store/tests/apt_detail_test_support.h"
@@ -21,10 +24,12 @@ void FillPlain(_stAptNodeDetail& d, const char16_t* subject)
     d.nBusyStatus = olBusy;
 }
 
+using ChangeList = std::vector<std::tuple<uint32_t, int, int>>;
+
 // The own-change records as (oid, operation, kind).
-std::vector<std::tuple<uint32_t, int, int>> Changes()
+ChangeList Changes()
 {
-    std::vector<std::tuple<uint32_t, int, int>> out;
+    ChangeList out;
     const CkPtrList& list = OwnChanges();
     for (void* pos = list.GetHeadPosition(); pos;) {
         auto* c = static_cast<const _stOwnChange*>(list.GetNext(pos));
@@ -81,9 +86,9 @@ TEST_F(AptDetailWrite, InsertStoresTheRecordAndEntersTheView)
     const _stAptNode* node = NodeOn(2004, 5, 20, d->dwOid);
     ASSERT_NE(nullptr, node);
     EXPECT_EQ(u"[제목없음]", Str(node->szSubject));
-    EXPECT_EQ(0xFu & (0x1 | 0x2 | 0x4 | 0x8), node->dwMarks);   // reminder, private, note, recipients
+    EXPECT_EQ(0xFu, node->dwMarks);   // reminder, private, note, recipients
     EXPECT_EQ(0, Resets());
-    EXPECT_EQ((std::vector<std::tuple<uint32_t, int, int>>{{d->dwOid, 1, KIND_APT}}), Changes());
+    EXPECT_EQ((ChangeList{{d->dwOid, 1, KIND_APT}}), Changes());
 }
 
 TEST_F(AptDetailWrite, InsertWritesEachPatternShape)
@@ -195,8 +200,7 @@ TEST_F(AptDetailWrite, ChangeWritesOnlyTheFlaggedGroup)
         EXPECT_EQ(field == Reminder ? 1 : 0, back->bReminderSet);
         EXPECT_EQ(field == Recipients ? 1 : 0, back->arRecipients.GetSize());
         EXPECT_EQ(field == Note ? 1u : 0u, back->stNote.dwCount);
-        EXPECT_EQ((std::vector<std::tuple<uint32_t, int, int>>{{uint32_t(oid), 1, KIND_APT},
-                                                               {uint32_t(oid), 2, KIND_APT}}),
+        EXPECT_EQ((ChangeList{{uint32_t(oid), 1, KIND_APT}, {uint32_t(oid), 2, KIND_APT}}),
                   Changes());
         PVL_DeleteAptDetail(d.get());
         DropOwnChanges(KIND_APT);
@@ -236,7 +240,7 @@ TEST_F(AptDetailWrite, DeleteRemovesTheAppointmentAndItsNode)
     EXPECT_FALSE(Item(oid));
     EXPECT_EQ(std::vector<std::u16string>{u"남김"}, Day(2004, 5, 20));
     EXPECT_EQ(0, Resets());
-    EXPECT_EQ((std::vector<std::tuple<uint32_t, int, int>>{{uint32_t(oid), 3, KIND_APT}}), Changes());
+    EXPECT_EQ((ChangeList{{uint32_t(oid), 3, KIND_APT}}), Changes());
     EXPECT_EQ(0, PVL_DeleteAptDetail(d.get()));   // gone already
     EXPECT_TRUE(Item(keep));
 }
@@ -344,7 +348,7 @@ TEST_F(AptDetailSeries, DeletesOfAnOccurrenceAnExceptionAndTheSeries)
     ASSERT_EQ(1, PVL_GetAptDetail(d.get(), oid, 0, nullptr));
     ASSERT_EQ(1, PVL_DeleteAptDetail(d.get()));
     EXPECT_FALSE(Item(oid));
-    EXPECT_EQ((std::vector<std::tuple<uint32_t, int, int>>{{uint32_t(oid), 3, KIND_APT}}), Changes());
+    EXPECT_EQ((ChangeList{{uint32_t(oid), 3, KIND_APT}}), Changes());
 }
 
 TEST_F(AptDetailSeries, RecurrenceChangeAndClearReloadTheView)
