@@ -195,7 +195,9 @@ bool SaveOrSay(IAppointment& a)
     return false;
 }
 
-bool ModifySeries(CkOutlookAccess& outlook, _stAptNodeDetail& d)
+// Writes the flagged groups and saves; RENUMBERED tells that the store gave the item a new oid,
+// which the record then takes.
+bool ModifySeries(CkOutlookAccess& outlook, _stAptNodeDetail& d, bool& renumbered)
 {
     ComHold<IAppointment> apt;
     LONG oid = 0;
@@ -208,6 +210,7 @@ bool ModifySeries(CkOutlookAccess& outlook, _stAptNodeDetail& d)
         AddOwnChange(d.dwOid, OwnChangeOp::Deleted, KIND_APT);
         AddOwnChange(uint32_t(oid), OwnChangeOp::Created, KIND_APT);
         d.dwOid = uint32_t(oid);
+        renumbered = true;
     }
     return true;
 }
@@ -298,12 +301,14 @@ bool InsertItem(CkOutlookAccess& outlook, _stAptNodeDetail& d)
 }
 
 // Where a change leaves the view: reset (with the recurring list or without), or the node
-// replaced in place.
-void FollowChange(const _stAptNodeDetail& d)
+// replaced in place. A renumbered appointment has no node of its new oid to replace.
+void FollowChange(const _stAptNodeDetail& d, bool renumbered)
 {
     const uint32_t f = d.dwChange;
     if ((f & APT_CHANGE_RECURRENCE) || (d.bRecurring && (f & kRecurringReset)))
         ResetAptView(1);
+    else if (renumbered)
+        ResetAptView(d.bRecurring);
     else if (!d.bRecurring && (f & APT_CHANGE_TIME))
         ResetAptView(0);
     else
@@ -329,12 +334,13 @@ int PVL_ModifyAptDetail(_stAptNodeDetail* detail)
     UseAptView();
     if (!detail || !outlook)
         return 0;
-    const bool written = detail->nOccurrence < 0    ? ModifySeries(*outlook, *detail)
+    bool renumbered = false;
+    const bool written = detail->nOccurrence < 0    ? ModifySeries(*outlook, *detail, renumbered)
                          : detail->nOccurrence == 0 ? ModifyOccurrence(*outlook, *detail)
                                                     : ModifyException(*outlook, *detail);
     if (!written)
         return 0;
-    FollowChange(*detail);
+    FollowChange(*detail, renumbered);
     return 1;
 }
 
