@@ -472,4 +472,34 @@ TEST_F(AptDetailFailure, ThirtyTwoCategoryNamesFitWithoutANote)
     EXPECT_EQ(PVL_CATE_GetCateID(u"c"), node->nCategories[31]);
 }
 
+// Each write step of an insert failing in turn: a failure stores nothing and reports nothing.
+TEST_F(AptDetailFailure, InsertThatCannotWriteLeavesNoTrace)
+{
+    int inserted = 0, failures = 0;
+    for (int step = 1; step <= 20 && !inserted; ++step) {
+        SCOPED_TRACE(step);
+        int before = 0, after = 0;
+        LibraryOutlook()->CalendarItems()->get_Count(&before);
+        Detail d;
+        FillPlain(d.d, u"쓰기");
+        SetText(d->szCategories, u"Work");
+        AddRecipient(d.d, u"Han", u"han@example.com");
+        Store::Get()->SetFaultCountdown(step);
+        inserted = PVL_InsertAptDetail(d.get());
+        Store::Get()->SetFaultCountdown(0);
+        LibraryOutlook()->CalendarItems()->get_Count(&after);
+        if (!inserted) {
+            ++failures;
+            EXPECT_EQ(before, after);
+            EXPECT_TRUE(Changes().empty());
+            EXPECT_TRUE(Day(2004, 5, 20).empty());
+        } else {
+            EXPECT_EQ(before + 1, after);
+            EXPECT_EQ(std::vector<std::u16string>{u"쓰기"}, Day(2004, 5, 20));
+        }
+    }
+    EXPECT_EQ(1, inserted);
+    EXPECT_GT(failures, 0);
+}
+
 } // namespace
