@@ -56,7 +56,8 @@ struct _stAptNodeDetail {
 };
 
 // Reads appointment OID; with OCCURRENCE other than 0 it then picks the occurrence on WHEN's date:
-// the exception of that date when one is kept, else the regular occurrence at WHEN's time.
+// the exception of that date when one is kept, else the regular occurrence at WHEN's time (0 when
+// the appointment does not recur or WHEN is missing).
 int PVL_GetAptDetail(_stAptNodeDetail* detail, long oid, int occurrence, SYSTEMTIME* when);
 int PVL_ReleaseAptDetail(_stAptNodeDetail* detail);
 int PVL_CleanAptDetail(_stAptNodeDetail* detail);
