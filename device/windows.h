@@ -21,7 +21,7 @@
 #include "device/sys/power_status.h"
 #include "device/sys/process.h"
 #include "device/sys/shared_memory.h"
-#include "device/sys/special_folders.h"
+#include "device/sys/shell_folders.h"
 #include "device/sys/system_time.h"
 #include "device/sys/winmain.h"
 #include "device/ui/common_dialogs.h"

@@ -1,5 +1,5 @@
-// device/sys/special_folders.cpp: SHGetSpecialFolderPath.
-#include "device/sys/special_folders.h"
+// device/sys/shell_folders.cpp: SHGetSpecialFolderPath.
+#include "device/sys/shell_folders.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-// device/sys/special_folders.h: the shell's special folders (CSIDL_ values) as device paths.
+// device/sys/shell_folders.h: the shell's special folders (CSIDL_ values) as device paths.
 #pragma once
 
 #include "device/base/wintypes.h"

@@ -1,5 +1,5 @@
 // The shell's special folders on the device.
-#include "device/sys/special_folders.h"
+#include "device/sys/shell_folders.h"
 
 #include <gtest/gtest.h>
 
