@@ -9,6 +9,11 @@ int PVL_Terminate() __attribute__((weak));
 int PVL_APT_SetCurrDay(int year, int month, int day) __attribute__((weak));
 void PVL_APT_ResetData(int reloadRecurring) __attribute__((weak));
 CkPtrList& PVL_APT_GetDaysListDay(int year, int month, int day) __attribute__((weak));
+CkPtrList& PVL_APT_GetAnniListDay(int year, int month, int day) __attribute__((weak));
+CkPtrList& PVL_ANNI_GetAnniList() __attribute__((weak));
+int PVL_TSK_GetSize() __attribute__((weak));
+_stTskNode* PVL_TSK_GetAt(int index) __attribute__((weak));
+CkPtrArray& PVL_TSK_GetDayArray(int year, int month, int day) __attribute__((weak));
 
 namespace {
 
@@ -31,6 +36,23 @@ public:
     const CkPtrList* AptDay(int year, int month, int day) override
     {
         return PVL_APT_GetDaysListDay ? &PVL_APT_GetDaysListDay(year, month, day) : nullptr;
+    }
+    const CkPtrList* AnniList() override
+    {
+        return PVL_ANNI_GetAnniList ? &PVL_ANNI_GetAnniList() : nullptr;
+    }
+    const CkPtrList* AnniDay(int year, int month, int day) override
+    {
+        return PVL_APT_GetAnniListDay ? &PVL_APT_GetAnniListDay(year, month, day) : nullptr;
+    }
+    int TaskCount() override { return PVL_TSK_GetSize ? PVL_TSK_GetSize() : 0; }
+    const _stTskNode* TaskAt(int index) override
+    {
+        return PVL_TSK_GetAt ? PVL_TSK_GetAt(index) : nullptr;
+    }
+    const CkPtrArray* TaskDay(int year, int month, int day) override
+    {
+        return PVL_TSK_GetDayArray ? &PVL_TSK_GetDayArray(year, month, day) : nullptr;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "device/reg/registry.h"
 #include "device/sys/power_status.h"
 #include "device/win/window_api.h"
+#include "item/anniversary_lines.h"
 #include "item/appointment_lines.h"
 #include "item/entry/today_settings.h"
 #include "item/fit_text.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr COLORREF kMaskColor = 0x808000;
 constexpr int kSlideAppointments = 1;
+constexpr int kSlideAnniversaries = 14;
 constexpr int kHeaderHeight = 19;
 constexpr int kFirstListTop = 21;
 constexpr int kMinutesBeforeRedraw = 10;
@@ -188,15 +190,25 @@ std::vector<const _stAptNode*> SchedulePanel::Appointments() const
     return SelectAppointments(Pim(), m_options.nAptRange, Item().moment);
 }
 
+std::vector<AnniversaryEntry> SchedulePanel::Anniversaries() const
+{
+    if (!m_initialized)
+        return {};
+    return BuildAnniversaries(Pim(), m_options.nAnniRange, Item().moment);
+}
+
 int SchedulePanel::Height()
 {
     const int appointments = static_cast<int>(Appointments().size());
     const bool tasks = m_options.bShowTasks != 0;
-    // FIXME: the task and anniversary counts join when their blocks are drawn; until then the
-    // task block counts as empty and no anniversary is listed.
+    // FIXME: the task count joins when the task lines are drawn; until then the block counts as
+    // empty.
     const int taskLines = 0;
-    const int anniversaries = 0;
-    const int secondLines = 0;
+    const std::vector<AnniversaryEntry> entries = Anniversaries();
+    const int anniversaries = static_cast<int>(entries.size());
+    int secondLines = 0;
+    for (const AnniversaryEntry& entry : entries)
+        secondLines += entry.bSecondLine;
     const int lines = (appointments == 0 ? 1 : 2 * appointments) +
                       (tasks ? (taskLines == 0 ? 2 : taskLines + 1) : 0) + anniversaries + secondLines;
     return kHeaderHeight + lines * (ListLineHeight() + 2) + (tasks ? 6 : 0) + (anniversaries > 0 ? 6 : 0) + 1;
@@ -225,6 +237,19 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
 
     const int lh = ListLineHeight();
     int t = kFirstListTop;
+    const AppointmentPen pen {hdc, x0, right, lh, ListFont(), m_kindMarks, m_bulletsDc,
+                              item.textColor, &m_planner, &m_hotSpots};
+    const std::vector<AnniversaryEntry> anniversaries = Anniversaries();
+    if (!anniversaries.empty()) {
+        ImageList_Draw(m_slideBar, kSlideAnniversaries, hdc, x0, t, ILD_TRANSPARENT);
+        m_hotSpots.Add(HotSpot {HotSpotKind::Anniversary, nullptr, nullptr, nullptr,
+                                RECT {x0 - 1, t - 1, x0 + 16, t + 16}});
+        for (const AnniversaryEntry& entry : anniversaries)
+            t = DrawAnniversary(pen, entry, t);
+        const POINT line[2] = {{x0 + 30, t + 3}, {251, t + 3}};
+        Polyline(hdc, line, 2);
+        t += 6;
+    }
     ImageList_Draw(m_slideBar, kSlideAppointments, hdc, x0, t, ILD_TRANSPARENT);
     m_hotSpots.Add(HotSpot {HotSpotKind::Appointment, nullptr, nullptr, nullptr,
                             RECT {x0 - 1, t - 1, x0 + 16, t + 16}});
@@ -233,8 +258,6 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
         DrawLine(hdc, u"예정된 약속 없음", x0 + 30, t, right, lh);
         t += lh;
     } else {
-        AppointmentPen pen {hdc, x0, right, lh, ListFont(), m_kindMarks, m_bulletsDc, item.textColor,
-                            &m_planner, &m_hotSpots};
         for (const _stAptNode* node : appointments)
             t = DrawAppointment(pen, *node, t);
     }

@@ -16,6 +16,7 @@
 #include "settings/envfile/env_layout.h"
 
 struct _stAptNode;
+struct AnniversaryEntry;
 
 // The planner's options, from the registry and from the planner's messages.
 struct PlannerOptions {
@@ -60,6 +61,7 @@ private:
     void PaintHeader(HDC hdc, int x0, int right, int top);
     void PaintBattery(HDC hdc, int right, int top);
     std::vector<const _stAptNode*> Appointments() const;
+    std::vector<AnniversaryEntry> Anniversaries() const;
 
     HIMAGELIST m_mainIcon = nullptr;     // IDB_BITMAP_MAINICON: the product mark
     HIMAGELIST m_slideBar = nullptr;     // IDB_EXP_SLIDEBAR_IM: 1 appointments, 2 tasks, 14 anniversaries
