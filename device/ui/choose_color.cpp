@@ -7,57 +7,14 @@
 #include <string>
 
 #include "device/base/device_log.h"
-#include "device/base/store.h"
+#include "device/ui/answer_queue.h"
 
 namespace {
 
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS choosecolor_answer "
-                                "(id INTEGER PRIMARY KEY AUTOINCREMENT, answer INTEGER NOT NULL)";
+constexpr AnswerQueue kAnswers("choosecolor_answer", "answer");
 constexpr int64_t kCancel = -1;
 
 thread_local DWORD t_lastError = 0;
-
-Store* AnswerStore()
-{
-    Store* store = Store::Get();
-    if (!store || !store->EnsureSchema("choosecolor_answer", kSchema))
-        return nullptr;
-    return store;
-}
-
-std::optional<int64_t> TakeAnswer()
-{
-    Store* store = AnswerStore();
-    if (!store)
-        return std::nullopt;
-    Transaction transaction(*store);
-    if (!transaction.Ok())
-        return std::nullopt;
-    int64_t id = 0, answer = 0;
-    {
-        Statement select(*store, "SELECT id, answer FROM choosecolor_answer ORDER BY id LIMIT 1");
-        if (select.Step() != Statement::Result::Row)
-            return std::nullopt;
-        id = select.Int(0);
-        answer = select.Int(1);
-    }
-    Statement remove(*store, "DELETE FROM choosecolor_answer WHERE id = ?");
-    remove.Bind(1, id);
-    if (!remove.Run() || !transaction.Commit())
-        return std::nullopt;
-    return answer;
-}
-
-bool Queue(int64_t answer)
-{
-    Store* store = AnswerStore();
-    if (!store)
-        return false;
-    Transaction transaction(*store);
-    Statement insert(*store, "INSERT INTO choosecolor_answer (answer) VALUES (?)");
-    insert.Bind(1, answer);
-    return transaction.Ok() && insert.Run() && transaction.Commit();
-}
 
 } // namespace
 
@@ -73,7 +30,7 @@ BOOL RunChooseColor(LPCHOOSECOLOR lpcc)
     }
     t_lastError = 0;
     COLORREF start = (lpcc->Flags & CC_RGBINIT) ? lpcc->rgbResult & 0xFFFFFF : 0;
-    std::optional<int64_t> queued = TakeAnswer();
+    std::optional<int64_t> queued = kAnswers.Take();
     bool ok = !queued || *queued != kCancel;
     COLORREF chosen = queued && ok ? static_cast<COLORREF>(*queued) & 0xFFFFFF : start;
     char line[160];
@@ -101,20 +58,15 @@ DWORD LastCommonDialogError()
 
 bool QueueChooseColorAnswer(COLORREF color)
 {
-    return Queue(static_cast<int64_t>(color & 0xFFFFFF));
+    return kAnswers.Push(static_cast<int64_t>(color & 0xFFFFFF));
 }
 
 bool QueueChooseColorCancel()
 {
-    return Queue(kCancel);
+    return kAnswers.Push(kCancel);
 }
 
 bool ClearChooseColorAnswers()
 {
-    Store* store = AnswerStore();
-    if (!store)
-        return false;
-    Transaction transaction(*store);
-    Statement remove(*store, "DELETE FROM choosecolor_answer");
-    return transaction.Ok() && remove.Run() && transaction.Commit();
+    return kAnswers.Clear();
 }

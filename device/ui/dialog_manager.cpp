@@ -14,6 +14,7 @@
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
+#include "device/ui/answer_queue.h"
 #include "device/ui/dialog_script.h"
 #include "device/win/window_api.h"
 
@@ -53,7 +54,7 @@ std::string NameOf(LPCWSTR name)
 {
     if (IS_INTRESOURCE(name))
         return std::to_string(reinterpret_cast<uintptr_t>(name));
-    return Dialogs::Field(name);
+    return LogField(name);
 }
 
 std::string HandleText(HWND hwnd)

@@ -13,7 +13,5 @@ namespace Dialogs {
 // Takes the oldest scripted press; nullopt when none is queued or the store cannot be read.
 std::optional<int> TakePress();
 void Log(const std::string& line);
-// A text for one log field: quotes, backslashes and line breaks escaped.
-std::string Field(LPCWSTR text);
 
 } // namespace Dialogs
