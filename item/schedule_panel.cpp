@@ -13,6 +13,7 @@
 #include "item/fit_text.h"
 #include "item/layout.h"
 #include "item/pim_link.h"
+#include "item/task_lines.h"
 #include "settings/envfile/env_file.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 constexpr COLORREF kMaskColor = 0x808000;
 constexpr int kSlideAppointments = 1;
 constexpr int kSlideAnniversaries = 14;
+constexpr int kSlideTasks = 2;
 constexpr int kHeaderHeight = 19;
 constexpr int kFirstListTop = 21;
 constexpr int kMinutesBeforeRedraw = 10;
@@ -197,13 +199,20 @@ std::vector<AnniversaryEntry> SchedulePanel::Anniversaries() const
     return BuildAnniversaries(Pim(), m_options.nAnniRange, Item().moment);
 }
 
+const CkPtrArray* SchedulePanel::TodayTasks() const
+{
+    if (!m_initialized)
+        return nullptr;
+    const CurrentMoment& now = Item().moment;
+    return Pim().TaskDay(now.nYear, now.nMonth, now.nDay);
+}
+
 int SchedulePanel::Height()
 {
     const int appointments = static_cast<int>(Appointments().size());
     const bool tasks = m_options.bShowTasks != 0;
-    // FIXME: the task count joins when the task lines are drawn; until then the block counts as
-    // empty.
-    const int taskLines = 0;
+    const CkPtrArray* todayTasks = tasks ? TodayTasks() : nullptr;
+    const int taskLines = todayTasks ? todayTasks->GetSize() : 0;
     const std::vector<AnniversaryEntry> entries = Anniversaries();
     const int anniversaries = static_cast<int>(entries.size());
     int secondLines = 0;
@@ -265,7 +274,11 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
         const POINT line[2] = {{x0 + 30, t + 3}, {251, t + 3}};
         Polyline(hdc, line, 2);
         t += 6;
-        // FIXME: the task counts and today's tasks follow the separator once they are drawn.
+        const CkPtrArray* todayTasks = TodayTasks();
+        ImageList_Draw(m_slideBar, kSlideTasks, hdc, x0, t, ILD_TRANSPARENT);
+        m_hotSpots.Add(HotSpot {HotSpotKind::Task, nullptr, nullptr, nullptr,
+                                RECT {x0 - 1, t - 1, x0 + 16, t + 16}});
+        t = DrawTaskBlock(pen, CountTasks(Pim(), item.moment), todayTasks, t);
     }
     SelectObject(hdc, oldFont);
     if (oldPen)

@@ -17,6 +17,7 @@
 
 struct _stAptNode;
 struct AnniversaryEntry;
+class CkPtrArray;
 
 // The planner's options, from the registry and from the planner's messages.
 struct PlannerOptions {
@@ -62,6 +63,7 @@ private:
     void PaintBattery(HDC hdc, int right, int top);
     std::vector<const _stAptNode*> Appointments() const;
     std::vector<AnniversaryEntry> Anniversaries() const;
+    const CkPtrArray* TodayTasks() const;
 
     HIMAGELIST m_mainIcon = nullptr;     // IDB_BITMAP_MAINICON: the product mark
     HIMAGELIST m_slideBar = nullptr;     // IDB_EXP_SLIDEBAR_IM: 1 appointments, 2 tasks, 14 anniversaries
