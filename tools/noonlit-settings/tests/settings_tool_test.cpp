@@ -111,6 +111,17 @@ TEST_F(SettingsToolTest, DevicePathFollowsTheSettingsProgramsShareModes)
     EXPECT_EQ(0, weather["period"]);
 }
 
+TEST_F(SettingsToolTest, PlannerOptionsAreSetByName)
+{
+    ToolRun set = RunTool({"planner", "SHour=0", "PVST=2"});
+    ASSERT_EQ(0, set.status) << set.err;
+    ToolRun shown = RunTool({"planner"});
+    ASSERT_EQ(0, shown.status) << shown.err;
+    EXPECT_NE(std::string::npos, shown.out.find("SHour=0\n")) << shown.out;
+    EXPECT_NE(std::string::npos, shown.out.find("PVST=2\n")) << shown.out;
+    EXPECT_NE(std::string::npos, shown.out.find("GPA=(not set)\n")) << shown.out;
+}
+
 // Bad command lines: exit 2, one line naming the fault, and the file as it was.
 TEST_F(SettingsToolTest, BadCommandLinesChangeNothing)
 {
