@@ -11,6 +11,7 @@
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/base/host_process.h"
+#include "device/ipc/device_processes.h"
 #include "device/sys/module.h"
 #include "device/sys/process_table.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         for (int i = 1; i < argc; ++i)
             commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     }
+    JoinDeviceProcesses();
     (void)RegisterDeviceProcess(CurrentHostProcess(), ProgramModulePath());   // listing is a courtesy
     std::atexit(Unregister);
 
