@@ -26,15 +26,20 @@ thread_local int t_failureErrno = 0;          // and the host error behind it
 // under many busy processes the log would grow without end. A writer that finds it past
 // kWalTruncatePages waits for the readers and empties it (truncating checkpoint), and a log
 // reset keeps at most kWalSizeLimit bytes of its file.
+constexpr int kBusyTimeoutMs = 10000;   // how long a statement waits for another process's lock
 constexpr int kWalCheckpointPages = 1000;
-constexpr int kWalTruncatePages = 4096;
-constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit=16777216";
+constexpr int kWalTruncateWaitMs = 200;
+constexpr int kWalTruncatePages = 2048;
+constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit=8388608";
 
 int CheckpointAfterCommit(void*, sqlite3* db, const char* name, int pages)
 {
-    if (pages >= kWalTruncatePages)
+    if (pages >= kWalTruncatePages) {
+        // It holds the write lock while it waits, so it waits briefly: other writers go on.
+        sqlite3_busy_timeout(db, kWalTruncateWaitMs);
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    else if (pages >= kWalCheckpointPages)
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    } else if (pages >= kWalCheckpointPages)
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;   // a checkpoint that could not finish is tried again after the next commit
 }
@@ -58,7 +63,7 @@ sqlite3* OpenChecked(const std::filesystem::path& path)
     }
     chmod(path.c_str(), 0600);   // a person's calendar and contacts; the log files follow its mode
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 10000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;

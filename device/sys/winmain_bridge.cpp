@@ -6,6 +6,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "device/base/codepage.h"
@@ -75,6 +76,9 @@ int main(int argc, char** argv)
     else
         result = 1;
     if (s_exitFd >= 0) {
+        // A parent that is gone must not end this process with SIGPIPE before its exit handlers
+        // (which remove its files in run/) have run.
+        signal(SIGPIPE, SIG_IGN);
         uint32_t code = static_cast<uint32_t>(result);
         ssize_t ignored = write(s_exitFd, &code, sizeof code);   // the parent falls back to the host status
         (void)ignored;

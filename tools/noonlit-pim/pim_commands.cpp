@@ -8,6 +8,8 @@
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/base/handle_table.h"
+#include "device/base/last_error.h"
+#include "device/base/winerror.h"
 #include "device/com/com_runtime.h"
 #include "device/db/local_memory.h"
 #include "device/pim/pim_registration.h"
@@ -100,7 +102,9 @@ public:
             }
         }
         if (FAILED(m_app->Logon(0))) {
-            err << "noonlit-pim: Outlook 데이터베이스를 열 수 없습니다\n";
+            err << (GetLastError() == ERROR_SHARING_VIOLATION
+                        ? "noonlit-pim: 다른 프로그램이 장치 저장소를 쓰고 있습니다 (잠시 뒤에 다시 하십시오)\n"
+                        : "noonlit-pim: Outlook 데이터베이스를 열 수 없습니다\n");
             return false;
         }
         return true;
