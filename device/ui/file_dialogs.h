@@ -22,9 +22,8 @@
 //    FNERR_BUFFERTOOSMALL and the needed size in the first unit of lpstrFile.
 #pragma once
 
-#include <string>
-
 #include "device/base/wintypes.h"
+#include "device/ui/answer_queue.h"
 
 #define OFN_READONLY 0x00000001
 #define OFN_OVERWRITEPROMPT 0x00000002
@@ -73,8 +72,5 @@ BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW lpofn);
 #define GetOpenFileName GetOpenFileNameW
 #define GetSaveFileName GetSaveFileNameW
 
-// Answers for the next file dialogs of the device, oldest first: a device path (absolute, or a
-// name in the dialog's folder), or a Cancel.
-[[nodiscard]] bool QueueFileDialogAnswer(const std::u16string& path);
-[[nodiscard]] bool QueueFileDialogCancel();
-[[nodiscard]] bool ClearFileDialogAnswers();
+// The queued answers (QueueFileDialogAnswer, QueueFileDialogCancel) are in
+// device/ui/answer_queue.h; a queued path may also be a name in the dialog's folder.
