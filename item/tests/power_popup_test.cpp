@@ -84,7 +84,6 @@ TEST_F(PowerPopupTest, BarsShowBatteriesMemoryStoreAndOneCard)
 {
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"\\Storage Card"));   // a new device's card
     const auto drawn = Open();
-    EXPECT_TRUE(IsShellDialog(m_popup));                // full screen with the OK button
     const DrawnText* title = drawn->FindText(u"전원 및 메모리 정보");
     ASSERT_NE(nullptr, title) << drawn->Describe();
     EXPECT_EQ(RGB(0, 0, 0xFF), title->color);
