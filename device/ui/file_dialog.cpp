@@ -15,7 +15,6 @@
 #include "device/ui/commctrl.h"
 #include "device/ui/common_dialogs.h"
 #include "device/ui/dialog.h"
-#include "device/ui/file_dialog_answers.h"
 #include "device/ui/file_list.h"
 #include "device/ui/shell_chrome.h"
 #include "device/win/window_api.h"
@@ -404,7 +403,7 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, Kind kind)
     run.filters = ParseFilters(ofn->lpstrFilter);
     run.filter = ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= run.filters.size() ? ofn->nFilterIndex - 1 : 0;
     run.folder = InitialFolder(*ofn);
-    if (std::optional<std::u16string> answer = FileDialogs::TakeAnswer())
+    if (std::optional<std::u16string> answer = TakeFileDialogAnswer())
         return AnswerFromQueue(run, *answer);
     if (!RegisterFileListClass()) {
         SetCommonDialogError(CDERR_INITIALIZATION);

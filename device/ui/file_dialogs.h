@@ -22,8 +22,6 @@
 //    FNERR_BUFFERTOOSMALL and the needed size in the first unit of lpstrFile.
 #pragma once
 
-#include <string>
-
 #include "device/base/wintypes.h"
 #include "device/ui/answer_queue.h"
 
@@ -74,6 +72,5 @@ BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW lpofn);
 #define GetOpenFileName GetOpenFileNameW
 #define GetSaveFileName GetSaveFileNameW
 
-// Answers for the next file dialogs of the device, oldest first: a device path (absolute, or a
-// name in the dialog's folder), or a Cancel: QueueFileDialogAnswer and QueueFileDialogCancel of
-// device/ui/answer_queue.h.
+// The queued answers (QueueFileDialogAnswer, QueueFileDialogCancel) are in
+// device/ui/answer_queue.h; a queued path may also be a name in the dialog's folder.
