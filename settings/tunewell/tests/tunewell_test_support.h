@@ -2,6 +2,7 @@
 // settings program's tests.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,17 @@ inline std::vector<uint8_t> ReadDeviceBytes(const std::u16string& path)
 }
 
 // A settings file as the settings program makes it, with SECTION's bytes at OFFSET.
-inline std::vector<uint8_t> SettingsImageWith(size_t offset, const std::vector<uint8_t>& section)
+inline std::vector<uint8_t> SettingsImageWith(size_t offset, std::span<const uint8_t> section)
 {
     std::vector<uint8_t> image = DefaultEnvFileImage(EnvCreator::SettingsProgram);
     std::copy(section.begin(), section.end(), image.begin() + long(offset));
     return image;
+}
+
+// SECTION's bytes put into IMAGE at OFFSET.
+inline void PutSection(std::vector<uint8_t>& image, size_t offset, std::span<const uint8_t> section)
+{
+    std::copy(section.begin(), section.end(), image.begin() + long(offset));
 }
 
 // A settings file with weather region ID and a forecast day.
