@@ -5,6 +5,7 @@
 
 #include "device/base/handle_table.h"
 #include "device/base/last_error.h"
+#include "device/com/variant_time.h"
 #include "device/db/local_memory.h"
 #include "device/pim/pim_registration.h"
 #include "device/pim/pim_tags.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr int64_t kTicksPerDay = 864000000000ll;
 constexpr int64_t kDateEpochTicks = 94353120000000000ll;   // 1899-12-30 as FILETIME ticks
 constexpr int64_t kTicksPerMinute = 600000000ll;
+// FILETIME ticks of 10000-01-01, past the last DATE; a stored time outside [0, this) is no date.
+constexpr int64_t kEndOfDatesTicks = 2650467744000000000ll;
 
 int64_t TicksFromDate(DATE date)
 {
@@ -94,6 +97,8 @@ int64_t UtcTicksFromLocalDate(DATE local)
 
 DATE LocalDateFromUtcTicks(int64_t utc)
 {
+    if (utc < 0 || utc >= kEndOfDatesTicks)
+        return kNoDate;   // as another program may have written it
     TIME_ZONE_INFORMATION zone{};
     GetDeviceTimeZone(zone);
     int64_t standard = utc - (zone.Bias + zone.StandardBias) * kTicksPerMinute;

@@ -9,9 +9,11 @@
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/base/handle_table.h"
+#include "device/base/last_error.h"
+#include "device/base/winerror.h"
 #include "device/com/com_runtime.h"
 #include "device/db/local_memory.h"
-#include "device/ipc/desktop_window.h"
+#include "device/ipc/device_processes.h"
 #include "device/pim/pim_registration.h"
 #include "device/pim/pim_tags.h"
 #include "device/pim/pimstore.h"
@@ -116,7 +118,9 @@ public:
             }
         }
         if (FAILED(m_app->Logon(0))) {
-            err << "noonlit-pim: the Outlook databases cannot be opened\n";
+            err << (GetLastError() == ERROR_SHARING_VIOLATION
+                        ? "noonlit-pim: 다른 프로그램이 장치 저장소를 쓰고 있습니다 (잠시 뒤에 다시 하십시오)\n"
+                        : "noonlit-pim: the Outlook databases cannot be opened\n");
             return false;
         }
         return true;
@@ -478,14 +482,6 @@ void AddCommands(CLI::App& app, ToolCli::Run& run)
     AddItemOptions(*except, kOccurrence, exceptArgs);
 }
 
-// A device program's writes reach the windows of other processes that asked for change reports
-// (a running Today screen reloads); device_ipc carries them once it is loaded, and this lookup
-// of the Today screen is what makes it a needed library of this tool.
-void JoinDeviceProcessesOfTool()
-{
-    (void)GetDesktopWindow();
-}
-
 } // namespace
 
 int RunPimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -505,7 +501,9 @@ int RunPimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
             run.err << "noonlit-pim: the device folder cannot be used: " << folder.string() << "\n";
             throw CLI::RuntimeError(kExitFailed);
         }
-        JoinDeviceProcessesOfTool();
+        // As a device program: its writes reach the windows of other processes that asked for
+        // change reports, so a running Today screen reloads.
+        JoinDeviceProcesses();
     });
     AddCommands(*app, run);
     return ToolCli::Execute(*app, args, run);

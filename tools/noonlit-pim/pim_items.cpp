@@ -8,6 +8,7 @@
 #include "device/base/codepage.h"
 #include "device/base/handle_table.h"
 #include "device/base/last_error.h"
+#include "device/base/winerror.h"
 #include "device/db/local_memory.h"
 #include "device/pim/pim_registration.h"
 #include "device/pim/pim_tags.h"
@@ -451,7 +452,10 @@ LONG ApplyAndSave(IDispatch* item, const PimArgs& args, std::string& problem)
         contact->Release();
     }
     if (!ok && problem.empty())
-        problem = FAILED(saved) ? "the store refused the save" : "a value does not fit";
+        problem = !FAILED(saved) ? "a value does not fit"
+                  : GetLastError() == ERROR_SHARING_VIOLATION
+                      ? "the store refused the save: 다른 프로그램이 장치 저장소를 쓰고 있습니다 (잠시 뒤에 다시 하십시오)"
+                      : "the store refused the save";
     return ok ? oid : 0;
 }
 

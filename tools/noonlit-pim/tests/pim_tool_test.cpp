@@ -8,6 +8,7 @@
 #include "device/testing/device_folder_test.h"
 #include "tools/cli/testing/tool_run.h"
 #include "tools/noonlit-device/device_tool.h"
+#include "device/testing/store_faults.h"
 #include "tools/noonlit-pim/pim_commands.h"
 
 namespace {
@@ -217,6 +218,23 @@ TEST_F(PimToolTest, AnniversariesAgendasAndListForms)
     nlohmann::json stored = nlohmann::json::parse(Out());
     ASSERT_EQ(2u, stored.size());
     EXPECT_EQ("주간\t회의\n2부", stored[0]["subject"]);
+}
+
+TEST_F(PimToolTest, AStoreHeldByAnotherProgramIsReportedBusyAndKeepsWhatItHeld)
+{
+    ASSERT_EQ(0, Run({"install"}));
+    ASSERT_EQ(0, Run({"add", "task", "--subject", "first"})) << m_err.str();
+    StopDevice();
+    ASSERT_TRUE(StartDevice(m_folder));   // the tool's next run opens the store anew
+    {
+        StoreLocker locker(m_folder / "store.db", "BEGIN IMMEDIATE; CREATE TABLE held(v)");
+        ASSERT_TRUE(locker.Locked());
+        EXPECT_EQ(1, Run({"add", "task", "--subject", "second"}));
+        EXPECT_NE(std::string::npos, m_err.str().find("다른 프로그램이 장치 저장소를 쓰고 있습니다")) << m_err.str();
+    }
+    ASSERT_EQ(0, Run({"list", "tasks"}));
+    EXPECT_NE(std::string::npos, Out().find("first"));
+    EXPECT_EQ(std::string::npos, Out().find("second"));
 }
 
 } // namespace
