@@ -99,7 +99,9 @@ TEST_F(SettingsToolTest, DevicePathFollowsTheSettingsProgramsShareModes)
 
     EnvFile settingsProgram;
     ASSERT_TRUE(settingsProgram.OpenPath(u"\\Program Files\\Noonlit\\VAro.dat", EnvOpener::SettingsProgram));
-    EXPECT_EQ(1, RunTool({"dump", path}).status);
+    ToolRun held = RunTool({"dump", path});
+    EXPECT_EQ(1, held.status);
+    EXPECT_NE(std::string::npos, held.err.find("the settings file is open in another program (error 32)")) << held.err;
     EXPECT_EQ(1, RunTool({"set", path, "weather.region=7"}).status);
     settingsProgram.Close();
 
