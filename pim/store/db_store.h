@@ -61,7 +61,7 @@ public:
     bool LargestCategoryBit(int32_t& largest);
     // A page of the appointments whose location equals LOCATION, latest start first; see
     // PVL_ReadPNTAPT.
-    int ReadPlaceApt(int backward, unsigned long startOid, int& moreForward, int& moreBackward,
+    int ReadPlaceApt(int backward, CEOID startOid, int& moreForward, int& moreBackward,
                      CkPtrList& list, const WCHAR* location, int count);
 
     // Category writes (cate_ext.cpp). INSERT writes NODE's name, bit index and active 1 as a new

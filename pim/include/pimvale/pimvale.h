@@ -13,3 +13,4 @@
 #include "pimvale/nodes.h"
 #include "pimvale/records.h"
 #include "pimvale/task_view.h"
+#include "pimvale/tsk_detail.h"
