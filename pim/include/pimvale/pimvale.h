@@ -9,6 +9,7 @@
 #include "pimvale/categories.h"
 #include "pimvale/contacts.h"
 #include "pimvale/containers.h"
+#include "pimvale/ctt_detail.h"
 #include "pimvale/frame.h"
 #include "pimvale/nodes.h"
 #include "pimvale/records.h"
