@@ -12,6 +12,7 @@
 #include "device/sys/module.h"
 #include "device/sys/power_status.h"
 #include "device/ui/dialog.h"
+#include "device/ui/shell_chrome.h"
 #include "device/win/window_api.h"
 #include "item/entry/today_settings.h"
 #include "item/fit_text.h"
@@ -181,8 +182,13 @@ void PaintPage(HWND hdlg, HDC hdc, PowerPopup& state)
 
 BOOL OnInitDialog(HWND hdlg)
 {
-    // FIXME: full screen with the OK button (SHInitDialog) and the empty menu bar come with the
-    // shell's dialog helpers; until then the popup opens at its template's size.
+    SHINITDLGINFO init {SHIDIM_FLAGS, hdlg, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN};
+    SHInitDialog(&init);
+    SHMENUBARINFO bar {};
+    bar.cbSize = sizeof bar;
+    bar.hwndParent = hdlg;
+    bar.dwFlags = SHCMBF_EMPTYBAR;
+    SHCreateMenuBar(&bar);               // the popup works without one
     auto state = std::make_unique<PowerPopup>();
     const HINSTANCE instance = Item().instance;
     state->images = ImageList_LoadBitmap(instance, u"IDB_BITMAP_SYSINFO", 32, 0, kMaskColor);

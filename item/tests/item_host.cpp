@@ -4,7 +4,9 @@
 #include "device/base/device_log.h"
 #include "device/base/wide_format.h"
 #include "device/base/winerror.h"
+#include "device/db/object_store.h"
 #include "device/reg/registry.h"
+#include "device/today/today_shell.h"
 #include "device/sys/program_image.h"
 #include "device/fs/file_api.h"
 #include "device/gdi/gdi_api.h"
@@ -304,6 +306,49 @@ void LinkStandIns()
                                   std::filesystem::path(STAND_IN_BIN) / name));
     }
     ASSERT_TRUE(WriteLinkFile(u"\\Program Files\\Noonlit\\Skyfetch.exe", UPDATER_STAND_IN));
+}
+
+namespace {
+
+CEOID CreateDb(const char16_t* name, CEPROPID sort)
+{
+    CEDBASEINFO info {};
+    info.dwFlags = CEDB_VALIDCREATE;
+    std::u16string(name).copy(info.szDbaseName, 31);
+    info.wNumSortOrder = 1;
+    info.rgSortSpecs[0].propid = sort;
+    return CeCreateDatabaseEx(nullptr, &info);
+}
+
+} // namespace
+
+DWORD CreateOutlookDatabases()
+{
+    const CEOID appointments = CreateDb(u"Appointments Database", 0x420D0040);
+    CreateDb(u"Tasks Database", 0x41050040);
+    CreateDb(u"Contacts Database", 0x4013001F);
+    CreateDb(u"\\Categories Database", 0x4001001F);
+    return appointments;
+}
+
+void SetItemValue(const char16_t* name, DWORD type, const void* data, DWORD size)
+{
+    HKEY key = nullptr;
+    const LPCWSTR item = u"Software\\Microsoft\\Today\\Items\\Noonlit";
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_LOCAL_MACHINE, item, 0, nullptr, 0, 0, nullptr, &key, nullptr));
+    const auto* bytes = static_cast<const BYTE*>(data);
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, name, 0, type, bytes, size));
+    RegCloseKey(key);
+}
+
+void PumpAndPaint()
+{
+    MSG msg;
+    for (int n = 0; n < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n)
+        DispatchMessageW(&msg);
+    for (const Today::ShownItem& item : Today::ShownItems())
+        UpdateWindow(item.hwnd);
 }
 
 bool WaitForLog(const char* channel, const std::string& text)

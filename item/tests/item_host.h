@@ -101,6 +101,12 @@ void SetUserBinary(const char16_t* key, const char16_t* name, const std::vector<
 // The stand-in programs (Daylark, Roamchart, Chimewell, ctlpnl, fexplore) in \Windows, and the
 // updater stand-in as \Program Files\Noonlit\Skyfetch.exe; no registry paths.
 void LinkStandIns();
+// The Pocket Outlook databases of an empty store; the appointments database's object id.
+DWORD CreateOutlookDatabases();
+// A value of the Today item key HKLM\Software\Microsoft\Today\Items\Noonlit.
+void SetItemValue(const char16_t* name, DWORD type, const void* data, DWORD size);
+// Dispatches what this thread's queue holds, then paints every item the Today shell shows.
+void PumpAndPaint();
 // Waits up to 20 s for TEXT in the device log's CHANNEL.
 bool WaitForLog(const char* channel, const std::string& text);
 // Text that never comes within 300 ms (for starts that must not happen).
