@@ -154,7 +154,7 @@ void WeatherPanel::Tap(POINT pt, HDC hdc)
             continue;
         ShowTapFeedback(hdc, RECT {column.left, 2, column.right - 2, 40});
         if (m_weather)
-            OpenWeeklyPopup(Item().window, *m_weather, i);
+            OpenWeeklyPopup(Item().window, *m_weather, m_images, i);
         return;
     }
 }
