@@ -48,7 +48,7 @@ WeatherPanel::~WeatherPanel()
     ReleaseDrawing();
 }
 
-bool WeatherPanel::Load(EnvFile& file, HWND hwnd)
+bool WeatherPanel::Load(EnvFile& file, HWND)
 {
     m_loaded = true;
     m_weather = std::make_unique<EnvWeather>();
@@ -63,7 +63,6 @@ bool WeatherPanel::Load(EnvFile& file, HWND hwnd)
         m_font = CreateFontIndirectW(&lf);
     }
     m_syncRect = RECT {5, 23, 19, 37};
-    (void)hwnd;
     return true;
 }
 

@@ -303,6 +303,7 @@ TEST_F(WeatherPanelTest, WeeklyPopupShowsOneTabPerDayAndTheSelectedDaysDetails)
         EXPECT_EQ(l.x, text->pos.x);
         EXPECT_EQ(l.y, text->pos.y);
     }
+    itemtest::SaveSnapshot("weekly-popup.png");
     DestroyWindow(popup);
 }
 
