@@ -28,6 +28,7 @@
 #include "device/ui/commctrl.h"
 #include "device/ui/common_dialogs.h"
 #include "device/ui/dialog.h"
+#include "device/ui/file_dialogs.h"
 #include "device/ui/message_box.h"
 #include "device/ui/shell_chrome.h"
 #include "device/ui/shell_icons.h"

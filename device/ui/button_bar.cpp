@@ -35,6 +35,7 @@ struct BarState {
     std::optional<COLORREF> background;
     int pressed = -1;                                     // the button under the stylus
     bool sipPressed = false;
+    HWND served = nullptr;                                // a menu bar's owner
 };
 
 BarState* StateOf(HWND bar)
@@ -53,9 +54,9 @@ bool IsMenuBar(HWND bar)
 HWND CommandTarget(HWND bar)
 {
     if (IsMenuBar(bar))
-        return GetWindow(bar, GW_OWNER);
+        return StateOf(bar)->served;
     HWND parent = GetParent(bar);
-    return parent && IsMenuBar(parent) ? GetWindow(parent, GW_OWNER) : parent;
+    return parent && IsMenuBar(parent) && StateOf(parent) ? StateOf(parent)->served : parent;
 }
 
 int WidthOf(HDC hdc, const Button& button)
@@ -289,8 +290,8 @@ void OnNcDestroy(HWND bar)
     SetWindowLongPtrW(bar, GWLP_USERDATA, 0);
     if (state && state->images)
         ImageList_Destroy(state->images);
-    if (IsMenuBar(bar))
-        Shell::ChangeChrome(GetWindow(bar, GW_OWNER), [](Shell::Chrome& chrome) { chrome.menuBar = nullptr; });
+    if (state && state->served)
+        Shell::ForgetBar(state->served, bar);
 }
 
 int AddBitmapMessage(HWND bar, WPARAM count, LPARAM lParam)
@@ -304,7 +305,9 @@ int AddBitmapMessage(HWND bar, WPARAM count, LPARAM lParam)
 LRESULT CALLBACK ButtonBarProc(HWND bar, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_CREATE) {
-        SetWindowLongPtrW(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new BarState));
+        auto* state = new BarState;
+        state->served = IsMenuBar(bar) ? GetWindow(bar, GW_OWNER) : nullptr;
+        SetWindowLongPtrW(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
         return 0;
     }
     if (!StateOf(bar))
@@ -334,18 +337,18 @@ namespace Shell {
 
 bool RegisterButtonBarClasses()
 {
-    static std::once_flag once;
-    static bool registered = false;
-    std::call_once(once, [] {
+    // Classes go with the device, so each use checks.
+    for (const char16_t* name : {kMenuBarClass, kCommandBarClass}) {
         WNDCLASSW wc {};
+        if (GetClassInfoW(nullptr, name, &wc))
+            continue;
         wc.style = CS_GLOBALCLASS;
         wc.lpfnWndProc = ButtonBarProc;
-        wc.lpszClassName = kMenuBarClass;
-        registered = RegisterClassW(&wc) != 0;
-        wc.lpszClassName = kCommandBarClass;
-        registered = registered && RegisterClassW(&wc) != 0;
-    });
-    return registered;
+        wc.lpszClassName = name;
+        if (!RegisterClassW(&wc))
+            return false;
+    }
+    return true;
 }
 
 bool IsButtonBar(HWND hwnd)

@@ -73,7 +73,7 @@ void PaintPanel(HDC hdc)
                 ++key;
                 continue;
             }
-            std::u16string_view label = c == kEnter ? u"↵" : std::u16string_view(&kRows[row][key], 1);
+            std::u16string_view label = c == kEnter ? u"Ent" : std::u16string_view(&kRows[row][key], 1);
             PaintKey(hdc, RECT {left, top, left + kKeyWidth, top + kKeyHeight}, label);
         }
     }
@@ -118,16 +118,14 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool RegisterPanelClass()
 {
-    static std::once_flag once;
-    static bool registered = false;
-    std::call_once(once, [] {
-        WNDCLASSW wc {};
-        wc.style = CS_GLOBALCLASS;
-        wc.lpfnWndProc = PanelProc;
-        wc.lpszClassName = kPanelClass;
-        registered = RegisterClassW(&wc) != 0;
-    });
-    return registered;
+    // Classes go with the device, so each use checks.
+    WNDCLASSW wc {};
+    if (GetClassInfoW(nullptr, kPanelClass, &wc))
+        return true;
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = PanelProc;
+    wc.lpszClassName = kPanelClass;
+    return RegisterClassW(&wc) != 0;
 }
 
 void RepaintMenuBars()

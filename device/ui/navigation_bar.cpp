@@ -19,9 +19,10 @@ constexpr COLORREF kTextColour = RGB(0xFF, 0xFF, 0xFF);
 constexpr RECT kDoneButton {212, 4, 236, 22};   // "ok", in the bar's client coordinates
 constexpr int kCaptionLeft = 26;
 
+// The window the bar serves, kept on the bar (its owner may be gone when the bar is destroyed).
 HWND ServedBy(HWND bar)
 {
-    return GetWindow(bar, GW_OWNER);
+    return reinterpret_cast<HWND>(GetWindowLongPtrW(bar, GWLP_USERDATA));
 }
 
 bool HasDoneButton(HWND bar)
@@ -96,7 +97,7 @@ LRESULT CALLBACK NavBarProc(HWND bar, UINT msg, WPARAM wParam, LPARAM lParam)
         OnTap(bar, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_DESTROY:
-        Shell::DropChrome(ServedBy(bar));
+        Shell::ForgetBar(ServedBy(bar), bar);
         return 0;
     }
     return DefWindowProcW(bar, msg, wParam, lParam);
@@ -104,16 +105,14 @@ LRESULT CALLBACK NavBarProc(HWND bar, UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool RegisterNavBarClass()
 {
-    static std::once_flag once;
-    static bool registered = false;
-    std::call_once(once, [] {
-        WNDCLASSW wc {};
-        wc.style = CS_GLOBALCLASS;
-        wc.lpfnWndProc = NavBarProc;
-        wc.lpszClassName = kNavBarClass;
-        registered = RegisterClassW(&wc) != 0;
-    });
-    return registered;
+    // Classes go with the device, so each use checks.
+    WNDCLASSW wc {};
+    if (GetClassInfoW(nullptr, kNavBarClass, &wc))
+        return true;
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = NavBarProc;
+    wc.lpszClassName = kNavBarClass;
+    return RegisterClassW(&wc) != 0;
 }
 
 } // namespace
@@ -131,12 +130,13 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi)
     HWND hdlg = pshidi->hDlg;
     DWORD flags = pshidi->dwFlags;
     std::optional<Shell::Chrome> old = Shell::ChromeOf(hdlg);
-    HWND bar = old ? old->navBar : nullptr;
+    HWND bar = old && IsWindow(old->navBar) && ServedBy(old->navBar) == hdlg ? old->navBar : nullptr;
     if (!bar) {
         bar = CreateWindowExW(WS_EX_TOPMOST, kNavBarClass, u"", WS_POPUP, 0, 0, Shell::kScreenWidth,
                               Shell::kNavBarHeight, hdlg, nullptr, nullptr, nullptr);
         if (!bar)
             return FALSE;
+        SetWindowLongPtrW(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hdlg));
     }
     Shell::ChangeChrome(hdlg, [&](Shell::Chrome& chrome) {
         chrome.shellDialog = true;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "device/base/device_folder.h"
 #include "device/ui/shell_chrome.h"
 #include "device/win/window_api.h"
 
@@ -20,6 +21,15 @@ Table& T()
 {
     static Table* table = new Table;   // lives as long as the process
     return *table;
+}
+
+// Window handles start again on the next device, so the table empties when the device stops.
+void Forget()
+{
+    Table& t = T();
+    std::scoped_lock lock(t.lock);
+    t.order.clear();
+    t.chrome.clear();
 }
 
 } // namespace
@@ -38,6 +48,8 @@ std::optional<Chrome> ChromeOf(HWND hwnd)
 
 void ChangeChrome(HWND hwnd, const std::function<void(Chrome&)>& change)
 {
+    static std::once_flag hooked;
+    std::call_once(hooked, [] { AddDeviceStopHook(Forget); });
     Table& t = T();
     std::scoped_lock lock(t.lock);
     if (!t.chrome.contains(hwnd))
@@ -45,12 +57,22 @@ void ChangeChrome(HWND hwnd, const std::function<void(Chrome&)>& change)
     change(t.chrome[hwnd]);
 }
 
-void DropChrome(HWND hwnd)
+void ForgetBar(HWND hwnd, HWND bar)
 {
     Table& t = T();
     std::scoped_lock lock(t.lock);
-    t.chrome.erase(hwnd);
-    std::erase(t.order, hwnd);
+    auto found = t.chrome.find(hwnd);
+    if (found == t.chrome.end())
+        return;
+    Chrome& chrome = found->second;
+    if (chrome.navBar == bar)
+        chrome.navBar = nullptr;
+    if (chrome.menuBar == bar)
+        chrome.menuBar = nullptr;
+    if (!chrome.navBar && !chrome.menuBar) {
+        t.chrome.erase(found);
+        std::erase(t.order, hwnd);
+    }
 }
 
 std::vector<HWND> ShellDialogs()

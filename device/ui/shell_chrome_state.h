@@ -29,7 +29,8 @@ struct Chrome {
 
 std::optional<Chrome> ChromeOf(HWND hwnd);
 void ChangeChrome(HWND hwnd, const std::function<void(Chrome&)>& change);
-void DropChrome(HWND hwnd);
+// A bar of HWND goes: its field is cleared, and the entry dropped when no bar is left.
+void ForgetBar(HWND hwnd, HWND bar);
 // The windows set up with SHInitDialog, in the order they were.
 std::vector<HWND> ShellDialogs();
 
