@@ -43,7 +43,7 @@ bool WaitForSettledScreen()
 // when an item reads the battery, the clock and its data), and have painted what the poll changed.
 bool WaitForFirstPaint(HWND desktop)
 {
-    // The desktop window is published before its view and host windows are.
+    // The shell publishes its desktop window before the windows inside it.
     HWND host = nullptr;
     WaitFor([&] {
         HWND view = GetWindow(desktop, GW_CHILD);
