@@ -266,13 +266,22 @@ protected:
         return rows;
     }
 
-    // Waits up to 6 s for the screen's text rows to differ from BEFORE.
+    // Waits up to 6 s for the screen's text rows to differ from BEFORE, then for them to settle.
     static Surface ScreenAfterChange(const std::vector<std::pair<int, int>>& before)
     {
         Surface screen = ComposeDeviceScreen();
         for (int i = 0; i < 60 && TextRows(screen) == before; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             screen = ComposeDeviceScreen();
+        }
+        // A repaint may be caught halfway: the rows count once two looks agree.
+        for (int i = 0; i < 30; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Surface again = ComposeDeviceScreen();
+            bool same = TextRows(again) == TextRows(screen);
+            screen = std::move(again);
+            if (same)
+                break;
         }
         return screen;
     }
