@@ -79,6 +79,20 @@ TEST_F(ItemTest, RedrawsOnAnHourChangeAfterTenMinutesAndAtMidnight)
     EXPECT_EQ(6, Item().moment.nWeekday);
 }
 
+// A clock set back within the hour shows at the next query, not eleven minutes after the minute
+// that was stored.
+TEST_F(ItemTest, ClockSetBackWithinTheHourRedrawsAtOnce)
+{
+    ScheduleOnly(4, 0, 1, 1);
+    SetNow(2004, 6, 4, 10, 40);
+    ASSERT_NE(nullptr, Start());
+    SetNow(2004, 6, 4, 10, 20);
+    EXPECT_EQ(1, Query());
+    EXPECT_EQ(20, Item().moment.nMinute);
+    SetNow(2004, 6, 4, 10, 25);
+    EXPECT_EQ(0, Query());
+}
+
 TEST_F(ItemTest, MidnightMovesTheLibrarysDayBeforeTheListsAreRead)
 {
     ScheduleOnly(4, 0, 1, 1);
@@ -183,6 +197,31 @@ TEST_F(ItemTest, ErasingAsksTheHostForItsWatermark)
     ASSERT_NE(nullptr, Start());
     Paint();
     EXPECT_GE(itemtest::g_watermarks, 1);
+}
+
+// Off a Pocket PC the item asks the host for no colours: separators are 2-pixel grey lines and
+// the background is erased by the default handling, not the host's watermark.
+TEST_F(ItemTest, OffPocketPcSeparatorsAreTwoPixelGreyAndErasingIsLeftToTheDefault)
+{
+    WriteSettings([](EnvSettings& s) { itemtest::ShowOnly(s, {2, 5}); });
+    ASSERT_NE(nullptr, Start());
+    struct Case { bool pocketPc; COLORREF color; int width; int watermarks; };
+    const Case cases[] = {{true, RGB(0x7B, 0x8C, 0xA5), 1, 1}, {false, RGB(0x80, 0x80, 0x80), 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pocketPc);
+        Item().pocketPc = c.pocketPc;
+        LoadItem(m_item);
+        const auto drawn = Paint();
+        const std::vector<DrawnLine> lines = drawn->Lines();
+        ASSERT_EQ(1u, lines.size());                    // the separator above the alarm panel
+        EXPECT_EQ(c.color, lines[0].color);
+        EXPECT_EQ(c.width, lines[0].width);
+        itemtest::g_watermarks = 0;
+        HDC hdc = GetDC(m_item);
+        SendMessageW(m_item, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+        ReleaseDC(m_item, hdc);
+        EXPECT_EQ(c.watermarks, itemtest::g_watermarks);
+    }
 }
 
 TEST_F(ItemTest, UnloadReleasesTheSchedulePanelAndTerminatesTheLibraryOnce)

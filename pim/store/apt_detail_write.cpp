@@ -6,6 +6,7 @@
 #include "pim/frame/library.h"
 #include "pim/store/apt_detail_node.h"
 #include "pim/store/apt_detail_support.h"
+#include "pim/store/db_store.h"
 #include "pim/store/own_changes.h"
 #include "pim/views/apt_view.h"
 #include "pimvale/frame.h"
@@ -17,17 +18,6 @@ constexpr uint32_t kRecurringReset = APT_CHANGE_SUBJECT | APT_CHANGE_LOCATION |
                                      APT_CHANGE_CATEGORIES | APT_CHANGE_TIME |
                                      APT_CHANGE_SENSITIVITY | APT_CHANGE_REMINDER |
                                      APT_CHANGE_RECIPIENTS | APT_CHANGE_NOTE;
-
-template <typename Setter>
-bool PutText(Setter put, const WCHAR* text)
-{
-    BSTR value = SysAllocString(text);
-    if (!value)
-        return false;
-    const bool written = SUCCEEDED(put(value));
-    SysFreeString(value);
-    return written;
-}
 
 // The subject as the store keeps it: the placeholder of a missing subject is written empty.
 const WCHAR* StoredSubject(const _stAptNodeDetail& d)
@@ -108,13 +98,15 @@ bool ToPatternDate(CkOutlookAccess& outlook, int year, int month, int day, DATE&
 }
 
 // The fields of the pattern's type. A daily pattern on chosen weekdays is stored as a weekly one
-// every week, as the store runs a daily pattern every N days only.
-bool WriteTypeFields(IRecurrencePattern& p, const _stRecurrUnit& u)
+// every week when DAILY says so (the store runs a new daily pattern every N days only).
+bool WriteTypeFields(IRecurrencePattern& p, const _stRecurrUnit& u, DailyOnWeekdays daily)
 {
     switch (u.nType) {
     case olRecursDaily:
         if (u.nByInterval)
             return SUCCEEDED(p.put_Interval(u.nInterval));
+        if (daily == DailyOnWeekdays::KeepDaily)
+            return SUCCEEDED(p.put_DayOfWeekMask(u.nDayOfWeekMask));
         return SUCCEEDED(p.put_RecurrenceType(olRecursWeekly)) && SUCCEEDED(p.put_Interval(1)) &&
                SUCCEEDED(p.put_DayOfWeekMask(u.nDayOfWeekMask));
     case olRecursWeekly:
@@ -138,24 +130,32 @@ bool WriteTypeFields(IRecurrencePattern& p, const _stRecurrUnit& u)
     return true;
 }
 
-// The record's pattern: type and its fields, pattern start, then its end: none, after a count of
-// occurrences (nSpare 1 or more), or on the pattern end date.
-bool WritePattern(CkOutlookAccess& outlook, IAppointment& a, const _stAptNodeDetail& d)
+} // namespace
+
+bool WritePatternFields(CkOutlookAccess& outlook, IRecurrencePattern& pattern,
+                        const _stRecurrUnit& u, DailyOnWeekdays daily)
 {
-    const _stRecurrUnit& u = d.stRecurr;
-    ComHold<IRecurrencePattern> pattern;
     DATE date = 0;
-    if (FAILED(a.GetRecurrencePattern(pattern.Out())) || !pattern ||
-        FAILED(pattern->put_RecurrenceType(u.nType)) || !WriteTypeFields(*pattern.Get(), u) ||
+    if (FAILED(pattern.put_RecurrenceType(u.nType)) || !WriteTypeFields(pattern, u, daily) ||
         !ToPatternDate(outlook, u.nPatStartYear, u.nPatStartMonth, u.nPatStartDay, date) ||
-        FAILED(pattern->put_PatternStartDate(date)))
+        FAILED(pattern.put_PatternStartDate(date)))
         return false;
     if (u.bNoEnd)
-        return SUCCEEDED(pattern->put_NoEndDate(VARIANT_TRUE));
+        return SUCCEEDED(pattern.put_NoEndDate(VARIANT_TRUE));
     if (u.nSpare >= 1)
-        return SUCCEEDED(pattern->put_Occurrences(u.nSpare));
+        return SUCCEEDED(pattern.put_Occurrences(u.nSpare));
     return ToPatternDate(outlook, u.nPatEndYear, u.nPatEndMonth, u.nPatEndDay, date) &&
-           SUCCEEDED(pattern->put_PatternEndDate(date));
+           SUCCEEDED(pattern.put_PatternEndDate(date));
+}
+
+namespace {
+
+// The record's pattern into the appointment.
+bool WritePattern(CkOutlookAccess& outlook, IAppointment& a, const _stAptNodeDetail& d)
+{
+    ComHold<IRecurrencePattern> pattern;
+    return SUCCEEDED(a.GetRecurrencePattern(pattern.Out())) && pattern &&
+           WritePatternFields(outlook, *pattern.Get(), d.stRecurr, DailyOnWeekdays::AsWeekly);
 }
 
 // The groups of the series that D's change flags name.
@@ -300,6 +300,18 @@ bool InsertItem(CkOutlookAccess& outlook, _stAptNodeDetail& d)
     return true;
 }
 
+// The view's copies of OID take what the store now holds, as a month load would show it; when the
+// record cannot be read the view is reset.
+void ReplaceStored(uint32_t oid)
+{
+    CkDbStore* store = LibraryStore();
+    _stAptNode node{};
+    if (store && store->ReadAptNode(oid, node))
+        ReplaceInAptView(node);
+    else
+        ResetAptView(0);
+}
+
 // Where a change leaves the view: reset (with the recurring list or without), or the node
 // replaced in place. A renumbered appointment has no node of its new oid to replace.
 void FollowChange(const _stAptNodeDetail& d, bool renumbered)
@@ -311,8 +323,18 @@ void FollowChange(const _stAptNodeDetail& d, bool renumbered)
         ResetAptView(d.bRecurring);
     else if (!d.bRecurring && (f & APT_CHANGE_TIME))
         ResetAptView(0);
-    else
-        ReplaceInAptView(MakeAptNode(d));
+    else if (!d.bRecurring)
+        ReplaceStored(d.dwOid);
+    else if (d.nOccurrence >= 0)
+        ResetAptView(1);   // an occurrence write changes more than the flags name
+    // A series change of only its busy status leaves every field the view shows as it was.
+}
+
+// The month loads learn of the write at once, not only when its change report arrives.
+void NoteWritten(uint32_t oid)
+{
+    if (CkDbStore* store = LibraryStore())
+        store->NoteAptChange(oid);
 }
 
 } // namespace
@@ -323,6 +345,7 @@ int PVL_InsertAptDetail(_stAptNodeDetail* detail)
     UseAptView();
     if (!detail || !outlook || !InsertItem(*outlook, *detail))
         return 0;
+    NoteWritten(detail->dwOid);
     AddOwnChange(detail->dwOid, OwnChangeOp::Created, KIND_APT);
     InsertIntoAptView(MakeAptNode(*detail));
     return 1;
@@ -340,6 +363,7 @@ int PVL_ModifyAptDetail(_stAptNodeDetail* detail)
                                                     : ModifyException(*outlook, *detail);
     if (!written)
         return 0;
+    NoteWritten(detail->dwOid);
     FollowChange(*detail, renumbered);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "device/base/winerror.h"
 #include "device/com/com_runtime.h"
 #include "device/db/local_memory.h"
+#include "device/ipc/desktop_window.h"
 #include "device/pim/pim_registration.h"
 #include "device/pim/pim_tags.h"
 #include "device/pim/pimstore.h"
@@ -273,6 +274,14 @@ constexpr Command kCommands[] = {
 
 } // namespace
 
+// A device program's writes reach the windows of other processes that asked for change reports
+// (a running Today screen reloads); device_ipc carries them once it is loaded, and this lookup
+// of the Today screen is what makes it a needed library of this tool.
+void JoinDeviceProcessesOfTool()
+{
+    (void)GetDesktopWindow();
+}
+
 int RunPimTool(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err)
 {
     std::string error;
@@ -285,6 +294,7 @@ int RunPimTool(const std::vector<std::string>& raw, std::ostream& out, std::ostr
             return kExitFailed;
         }
     }
+    JoinDeviceProcessesOfTool();
     if (args->words.empty()) {
         (args->Has("--help") ? out : err) << kUsage;
         return args->Has("--help") ? 0 : kExitUsage;
