@@ -36,6 +36,7 @@ struct DialogState {
     bool destroyed = false;                        // modal: the window is gone
     std::atomic<bool> ended {false};
     std::atomic<INT_PTR> result {0};
+    HFONT font = nullptr;                          // the template's DS_SETFONT font, the dialog's
 };
 
 std::mutex s_modalLock;                            // guards s_modal
@@ -74,7 +75,13 @@ LRESULT DefaultHandling(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam)
         SendMessageW(hdlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(hdlg, IDCANCEL)));
         return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(StateOf(hdlg) ? StateOf(hdlg)->font : nullptr);
     case WM_NCDESTROY:
+        if (DialogState* state = StateOf(hdlg); state && state->font) {
+            DeleteObject(state->font);
+            state->font = nullptr;
+        }
         if (DialogState* state = StateOf(hdlg); state && state->modal) {
             if (!state->ended)
                 state->result = IDCANCEL;
@@ -122,7 +129,21 @@ HWND FirstTabStop(HWND hdlg)
     return nullptr;
 }
 
-bool CreateItems(HWND hdlg, HINSTANCE instance, const DialogTemplate& t)
+// The template's font: its face at its point size, or nullptr without DS_SETFONT.
+HFONT TemplateFont(const DialogTemplate& t)
+{
+    if (!(t.style & DS_SETFONT) || !t.font || t.pointSize <= 0)
+        return nullptr;
+    LOGFONTW lf {};
+    lf.lfHeight = -(t.pointSize * 96 + 36) / 72;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::u16string_view face(t.font);
+    face.copy(lf.lfFaceName, std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    return CreateFontIndirectW(&lf);
+}
+
+bool CreateItems(HWND hdlg, HINSTANCE instance, const DialogTemplate& t, HFONT font)
 {
     for (size_t i = 0; i < t.itemCount; ++i) {
         const DialogItemTemplate& item = t.items[i];
@@ -134,6 +155,8 @@ bool CreateItems(HWND hdlg, HINSTANCE instance, const DialogTemplate& t)
                                        instance, nullptr);
         if (!control)
             return false;
+        if (font)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     return true;
 }
@@ -155,7 +178,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, const std::
     state->modal = modal;
     SetWindowLongPtrW(hdlg, kStateSlot, reinterpret_cast<LONG_PTR>(state));
     SetWindowLongPtrW(hdlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
-    if (!CreateItems(hdlg, instance, t)) {
+    state->font = TemplateFont(t);
+    if (!CreateItems(hdlg, instance, t, state->font)) {
         DWORD error = GetLastError();
         DestroyWindow(hdlg);
         if (modal)
