@@ -8,9 +8,7 @@
 #include "device/db/object_store.h"
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
 #include "pim/store/db_store.h"
-#include "pim/store/notify_window.h"
 #include "pim/store/record_props.h"
 #include "pim/store/store_messages.h"
 
@@ -43,7 +41,7 @@ void RegisterNotifyClass()
     UnregisterClassW(kNotifyClass, LibraryInstance());   // clears a leftover; failure is normal
     WNDCLASSW wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = NotifyWindowProc;
+    wc.lpfnWndProc = LibraryNotifyProc();
     wc.hInstance = LibraryInstance();
     wc.lpszClassName = kNotifyClass;
     RegisterClassW(&wc);
@@ -148,6 +146,19 @@ void NodeFromRecord(_stAnniversaryNode& node, CEOID oid, const RecordProps& prop
     node.bEveryYear = !props.Has(kEveryYear) || props.IsOne(kEveryYear) ? 1 : 0;
 }
 
+} // namespace
+
+bool EnsureAnniList()
+{
+    if (!(LibraryEnv().dwKindMask & kKindAnniversaries)) {
+        SetLastError(102);
+        return false;
+    }
+    if (!s_list)
+        CreateAnniList();
+    return s_list && s_created;
+}
+
 void CreateAnniList()
 {
     if (s_list)
@@ -169,30 +180,6 @@ bool DestroyAnniList()
         s_list = nullptr;
     }
     return true;
-}
-
-// The frame creates, reloads and destroys the list through this entry.
-const bool s_registered = [] {
-    ViewEntry entry;
-    entry.exists = [] { return s_list != nullptr; };
-    entry.create = CreateAnniList;
-    entry.reset = [](int) { LoadAnniList(); };
-    entry.destroy = DestroyAnniList;
-    SetViewEntry(ViewKind::Anni, entry);
-    return true;
-}();
-
-} // namespace
-
-bool EnsureAnniList()
-{
-    if (!(LibraryEnv().dwKindMask & kKindAnniversaries)) {
-        SetLastError(102);
-        return false;
-    }
-    if (s_list)
-        return true;
-    return EnsureView(ViewKind::Anni) && s_created;
 }
 
 bool AnniListExists()

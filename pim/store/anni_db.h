@@ -30,6 +30,10 @@ inline constexpr DWORD kAnniDbType = 1159;
 // anniversaries in the kinds mask (last error 102), or when the open or the load failed.
 bool EnsureAnniList();
 bool AnniListExists();
+// Creates the list when missing: opens the database below the client window and loads it.
+void CreateAnniList();
+// Closes the database and frees the list and its records; always true.
+bool DestroyAnniList();
 // The list, or an empty one when it does not exist.
 CkPtrList& AnniList();
 // Frees every record and reads the database again, in list order. False when the database cannot

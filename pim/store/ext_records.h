@@ -4,7 +4,7 @@
 #pragma once
 
 #include "device/db/object_store.h"
-#include "pim/frame/library.h"
+#include "pim/store/store_time.h"
 
 inline constexpr CEPROPID kExtVersion = 0x10910012;
 inline constexpr CEPROPID kExtWritten = 0x10920040;

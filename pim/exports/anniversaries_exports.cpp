@@ -1,11 +1,12 @@
-// pim/store/anni_exports.cpp: the PVL_ANNI_ exports and the anniversary writers.
+// pim/exports/anniversaries_exports.cpp: the PVL_ANNI_ exports and the anniversary writers.
 #include <new>
 
 #include "device/db/object_store.h"
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
+#include "pim/views/view_slots.h"
 #include "pim/store/anni_db.h"
+#include "pim/store/store_time.h"
 #include "pimvale/anniversaries.h"
 
 namespace {
