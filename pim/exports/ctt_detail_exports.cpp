@@ -1,4 +1,4 @@
-// pim/store/ctt_detail.cpp: reading a contact into a detail record and writing one back as a new
+// pim/exports/ctt_detail_exports.cpp: reading a contact into a detail record and writing one back as a new
 // contact, a change or a delete, each with its extension record; the name text of the contact's
 // record; then the contact view follows and the library's own writes enter the own-change list.
 // A write leaves the store as before when a step fails: an insert whose extension record cannot

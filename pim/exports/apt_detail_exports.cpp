@@ -1,4 +1,4 @@
-// pim/store/apt_detail_write.cpp: writing a detail record back to the object model as a new
+// pim/exports/apt_detail_exports.cpp: writing a detail record back to the object model as a new
 // appointment, a change of an appointment, occurrence or exception, or a delete; then the
 // appointment view follows and the library's own writes enter the own-change list.
 #include "device/com/bstr.h"

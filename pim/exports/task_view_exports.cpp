@@ -1,4 +1,4 @@
-// pim/views/task_view_exports.cpp: the PVL_TSK_ exports of the task view.
+// pim/exports/task_view_exports.cpp: the PVL_TSK_ exports of the task view.
 #include "pim/views/task_view.h"
 #include "pimvale/task_view.h"
 

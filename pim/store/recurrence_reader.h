@@ -1,4 +1,4 @@
-// pim/views/recurrence_reader.h: reading an appointment's or a task's recurrence pattern from the
+// pim/store/recurrence_reader.h: reading an appointment's or a task's recurrence pattern from the
 // object model into the pattern part of its _stRecurrUnit.
 #pragma once
 

@@ -1,4 +1,4 @@
-// pim/frame/view_slots.h: the lazy creation of the library's views, the one place that creates
+// pim/views/view_slots.h: the lazy creation of the library's views, the one place that creates
 // them. A view is created on the first use of any of its exports, and only when the kinds mask
 // serves it; once created it stays until termination, also when its first load failed.
 //   view           needs any of       made by its entry's create
@@ -7,7 +7,8 @@
 //   contacts       0x04               the view and its contacts
 //   anniversaries  0x10               the list and its anniversaries
 //   categories     (nothing)          the view and its categories
-// Each view adds its entry (usually from a static registration in its own source).
+// The entries are a fixed table of the views' own functions; a test may put a stand-in in place
+// of one (OverrideViewEntry).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,8 @@ struct ViewEntry {
     bool (*destroy)() = nullptr;        // false: releasing failed, the view stays
 };
 
-void SetViewEntry(ViewKind kind, const ViewEntry& entry);
+// Replaces the entry of KIND (a test's stand-in); an empty entry leaves the kind without a view.
+void OverrideViewEntry(ViewKind kind, const ViewEntry& entry);
 // True when the view exists afterwards: false without the kinds it needs or without an entry.
 bool EnsureView(ViewKind kind);
 bool ViewExists(ViewKind kind);

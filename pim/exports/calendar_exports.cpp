@@ -1,10 +1,15 @@
-// pim/calendar/calendar_exports.cpp: the exports of date arithmetic, durations and lunar
-// conversion, thin wrappers over the calendar functions.
+// pim/exports/calendar_exports.cpp: the exports of pimvale/calendar.h: date arithmetic,
+// durations, lunar conversion, today and the recurrence phrase, thin wrappers over the calendar
+// functions. The PVL_APT_ ones first make sure the appointment view exists, as every PVL_APT_
+// export does; they work without it.
 #include "pimvale/calendar.h"
 
 #include "pim/calendar/duration.h"
 #include "pim/calendar/gregorian.h"
 #include "pim/calendar/lunar.h"
+#include "pim/calendar/recurrence_title.h"
+#include "pim/calendar/today.h"
+#include "pim/views/view_slots.h"
 
 int PVL_Calc_LeapYear(int year)
 {
@@ -91,4 +96,50 @@ void PVL_Lun2Sol(int lunarYear, int lunarMonth, int lunarDay, int& year, int& mo
     year = solar ? solar->year : 0;
     month = solar ? solar->month : 0;
     day = solar ? solar->day : 0;
+}
+
+void PVL_APT_CalcNextDay(int* year, int* month, int* day)
+{
+    EnsureView(ViewKind::Apt);
+    if (!year || !month || !day)
+        return;
+    StepNextDay(*year, *month, *day);
+}
+
+int PVL_APT_RecurrenceTitle(_stRecurrUnit* unit, WCHAR* out)
+{
+    EnsureView(ViewKind::Apt);
+    if (!unit || !out)
+        return 1;
+    const std::optional<std::u16string> title = RecurrenceTitle(*unit);
+    if (title) {
+        const size_t length = title->copy(out, PVL_RECURRENCE_TITLE_MAX - 1);
+        out[length] = u'\0';
+    }
+    return 1;
+}
+
+void PVL_GetToday(int& year, int& month, int& day)
+{
+    const LocalTime now = TodayNow();
+    year = now.year;
+    month = now.month;
+    day = now.day;
+}
+
+void PVL_GetToday(int& year, int& month, int& day, int& hour, int& minute, int& second)
+{
+    const LocalTime now = TodayNow();
+    year = now.year;
+    month = now.month;
+    day = now.day;
+    hour = now.hour;
+    minute = now.minute;
+    second = now.second;
+}
+
+int PVL_APT_CompareToday(int year, int month, int day)
+{
+    EnsureView(ViewKind::Apt);
+    return CompareWithToday(year, month, day);
 }

@@ -1,4 +1,4 @@
-// pim/store/reload.h: the reload of a kind's data one second after an outside change.
+// pim/views/reload.h: the reload of a kind's data one second after an outside change.
 // 1. The pending kinds per process: KIND_APT, KIND_TSK or KIND_CTT, each at most once, in the
 //    order first reported. Every report that is not an echo of the library's own write adds its
 //    kind (when not pending yet) and starts a thread timer of its own.

@@ -1,4 +1,4 @@
-// pim/views/apt_view_exports.cpp: the PVL_APT_ exports of the appointment view.
+// pim/exports/apt_view_exports.cpp: the PVL_APT_ exports of the appointment view.
 #include "pim/calendar/gregorian.h"
 #include "pim/views/apt_view.h"
 #include "pimvale/apt_view.h"

@@ -1,4 +1,4 @@
-// pim/store/notify_window.h: the window procedure of the hidden "NOTIWND" windows (the Pocket
+// pim/views/notify_window.h: the window procedure of the hidden "NOTIWND" windows (the Pocket
 // Outlook databases of appointments, tasks and contacts) and the "NOTIWNDANNI" window (the
 // anniversary database), which receive the object store's change reports.
 // 1. A report about appointments, tasks or contacts whose oid is in the own-change list is the

@@ -1,4 +1,4 @@
-// pim/store/tsk_detail.cpp: reading a task into a detail record and writing one back as a new
+// pim/exports/tsk_detail_exports.cpp: reading a task into a detail record and writing one back as a new
 // task, a change or a delete; then the task view follows and the library's own writes enter the
 // own-change list.
 #include <new>
@@ -10,7 +10,7 @@
 #include "pim/store/apt_detail_support.h"
 #include "pim/store/own_changes.h"
 #include "pim/store/record_props.h"
-#include "pim/views/recurrence_reader.h"
+#include "pim/store/recurrence_reader.h"
 #include "pim/views/task_view.h"
 #include "pimvale/frame.h"
 #include "pimvale/tsk_detail.h"

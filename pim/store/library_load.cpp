@@ -1,4 +1,4 @@
-// pim/frame/library_load.cpp: what the library does when it is loaded into a process and
+// pim/store/library_load.cpp: what the library does when it is loaded into a process and
 // unloaded: the own-change list lives exactly that long.
 #include "pim/store/own_changes.h"
 

@@ -1,6 +1,7 @@
-// pim/store/beam_send.cpp: an item into the object model's infrared folder, then the folder sent.
+// pim/exports/beam_exports.cpp: the export of pimvale/beam.h: an item into the object model's
+// infrared folder, then the folder sent.
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
+#include "pim/views/view_slots.h"
 #include "pim/store/apt_detail_support.h"
 #include "pimvale/beam.h"
 

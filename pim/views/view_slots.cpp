@@ -1,21 +1,29 @@
-// pim/frame/view_slots.cpp: the views' entries and their lazy creation.
-#include "pim/frame/view_slots.h"
+// pim/views/view_slots.cpp: the views' entries and their lazy creation.
+#include "pim/views/view_slots.h"
 
 #include "pim/frame/library.h"
+#include "pim/store/anni_db.h"
+#include "pim/views/apt_view.h"
+#include "pim/views/cate_view.h"
+#include "pim/views/ctt_view.h"
+#include "pim/views/task_view.h"
 
 namespace {
 
 constexpr int kViewCount = 5;
 
-ViewEntry* Entries()
-{
-    static ViewEntry entries[kViewCount];
-    return entries;
-}
+// In ViewKind order. The anniversary list reloads on a reset; the category view has none.
+ViewEntry s_entries[kViewCount] = {
+    {AptViewExists, CreateAptView, ResetAptView, DestroyAptView},
+    {TskViewExists, CreateTskView, ResetTskView, DestroyTskView},
+    {CttViewExists, CreateCttView, [](int) { ResetCttView(); }, DestroyCttView},
+    {AnniListExists, CreateAnniList, [](int) { LoadAnniList(); }, DestroyAnniList},
+    {CateViewExists, CreateCateView, nullptr, DestroyCateView},
+};
 
 ViewEntry& EntryOf(ViewKind kind)
 {
-    return Entries()[int(kind)];
+    return s_entries[int(kind)];
 }
 
 } // namespace
@@ -32,7 +40,7 @@ uint32_t RequiredKinds(ViewKind kind)
     return 0;
 }
 
-void SetViewEntry(ViewKind kind, const ViewEntry& entry)
+void OverrideViewEntry(ViewKind kind, const ViewEntry& entry)
 {
     EntryOf(kind) = entry;
 }

@@ -1,5 +1,5 @@
-// pim/store/reload.cpp: the pending reload and its timers.
-#include "pim/store/reload.h"
+// pim/views/reload.cpp: the pending reload and its timers.
+#include "pim/views/reload.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "device/sys/debug_output.h"
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
+#include "pim/views/view_slots.h"
 #include "pim/store/own_changes.h"
 #include "pimvale/frame.h"
 

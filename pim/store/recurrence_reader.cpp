@@ -1,5 +1,5 @@
-// pim/views/recurrence_reader.cpp: a recurrence pattern and its exceptions from the object model.
-#include "pim/views/recurrence_reader.h"
+// pim/store/recurrence_reader.cpp: a recurrence pattern and its exceptions from the object model.
+#include "pim/store/recurrence_reader.h"
 
 #include <new>
 

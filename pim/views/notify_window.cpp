@@ -1,5 +1,5 @@
-// pim/store/notify_window.cpp: the notification windows' procedure.
-#include "pim/store/notify_window.h"
+// pim/views/notify_window.cpp: the notification windows' procedure.
+#include "pim/views/notify_window.h"
 
 #include <string_view>
 
@@ -7,11 +7,11 @@
 #include "device/sys/debug_output.h"
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
+#include "pim/views/view_slots.h"
 #include "pim/store/anni_db.h"
 #include "pim/store/db_store.h"
 #include "pim/store/own_changes.h"
-#include "pim/store/reload.h"
+#include "pim/views/reload.h"
 #include "pimvale/frame.h"
 
 namespace {
