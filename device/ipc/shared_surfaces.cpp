@@ -2,6 +2,7 @@
 #include "device/ipc/shared_surfaces.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -19,10 +20,10 @@ constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 320;
 constexpr int kLargest = 4096;             // a bigger header is a damaged file
 
-std::filesystem::path SurfaceFileOf(HWND hwnd)
+std::filesystem::path SurfaceFileOf(pid_t pid, HWND hwnd)
 {
-    char name[48];
-    std::snprintf(name, sizeof name, "surface-%llx.px",
+    char name[64];
+    std::snprintf(name, sizeof name, "surface-%d-%llx.px", static_cast<int>(pid),
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
     return DeviceRunFolder() / name;
 }
@@ -34,11 +35,12 @@ struct Header {
 
 bool WriteSurface(HWND hwnd, const RECT& rect, const Surface& surface)
 {
-    std::filesystem::path file = SurfaceFileOf(hwnd);
+    std::filesystem::path file = SurfaceFileOf(getpid(), hwnd);
     std::filesystem::path aside = file;
     aside += ".new";
     {
         std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        KeepPrivate(aside);
         Header header {kMagic, rect.left, rect.top, surface.Width(), surface.Height()};
         out.write(reinterpret_cast<const char*>(&header), sizeof header);
         for (int y = 0; y < surface.Height(); ++y)
@@ -52,9 +54,9 @@ bool WriteSurface(HWND hwnd, const RECT& rect, const Surface& surface)
 }
 
 // Draws the file's pixels onto SCREEN; nothing when it is missing or damaged.
-void DrawSurfaceFile(HWND hwnd, Surface& screen)
+void DrawSurfaceFile(pid_t pid, HWND hwnd, Surface& screen)
 {
-    std::ifstream in(SurfaceFileOf(hwnd), std::ios::binary);
+    std::ifstream in(SurfaceFileOf(pid, hwnd), std::ios::binary);
     Header header {};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || header.magic != kMagic ||
         header.width < 0 || header.height < 0 || header.width > kLargest || header.height > kLargest)
@@ -70,6 +72,21 @@ void DrawSurfaceFile(HWND hwnd, Surface& screen)
 }
 
 } // namespace
+
+pid_t ProcessOfRunFile(const std::string& name)
+{
+    const char* digits = nullptr;
+    if (name.starts_with("ipc-") && name.ends_with(".sock"))
+        digits = name.c_str() + 4;
+    else if (name.starts_with("surface-"))
+        digits = name.c_str() + 8;
+    if (!digits)
+        return 0;
+    char* end = nullptr;
+    long pid = std::strtol(digits, &end, 10);
+    bool whole = end != digits && (*end == '.' || *end == '-');
+    return whole && pid > 0 && pid <= 0x7FFFFFFF ? static_cast<pid_t>(pid) : 0;
+}
 
 bool PublishSurfaces()
 {
@@ -107,7 +124,7 @@ Surface ComposeDeviceScreen()
             (void)Ipc::AskForSurfaces(static_cast<pid_t>(w.info.pid));   // a gone process draws nothing
     }
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        DrawSurfaceFile(it->hwnd, screen);
+        DrawSurfaceFile(static_cast<pid_t>(it->info.pid), it->hwnd, screen);
     return screen;
 }
 

@@ -658,8 +658,9 @@ LRESULT Message(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPa
         auto* find = reinterpret_cast<const LVFINDINFOW*>(lParam);
         if (!find)
             return -1;
-        auto start = static_cast<int>(static_cast<intptr_t>(wParam));
-        for (int n = 0, from = start + 1; n < Count(s); ++n) {
+        auto start = static_cast<intptr_t>(wParam);
+        int from = start >= -1 && start < Count(s) ? static_cast<int>(start) + 1 : 0;
+        for (int n = 0; n < Count(s); ++n) {
             int i = from + n;
             if (i >= Count(s)) {
                 if (!(find->flags & LVFI_WRAP))

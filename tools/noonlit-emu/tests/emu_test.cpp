@@ -2,6 +2,7 @@
 // an item's options opened and closed by the emulator's commands.
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -11,9 +12,15 @@
 #include "device/base/device_settings.h"
 #include "device/base/winerror.h"
 #include "device/fs/device_path.h"
+#include "device/gdi/surface.h"
+#include "device/ipc/shared_surfaces.h"
+#include "device/today/today_shell.h"
 #include "device/reg/registry.h"
 #include "device/sys/program_image.h"
 #include "device/testing/device_folder_test.h"
+#include "tools/cli/testing/tool_run.h"
+#include "device/ui/answer_queue.h"
+#include "device/ui/message_box.h"
 #include "tools/noonlit-device/device_tool.h"
 #include "tools/noonlit-emu/emu_commands.h"
 
@@ -94,6 +101,220 @@ TEST_F(EmulatorTest, OptionsOfAnItemOpenOnTheBootedScreenAndCloseWithAPress)
     setenv("NOONLIT_DEVICE", m_folder.c_str(), 1);
     ASSERT_EQ(0, Emu({"tap", "100", "100"}, &printed));
     EXPECT_EQ("tapped TodayHost at 100,74\n", printed);
+}
+
+ToolRun EmuProgram(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv {NOONLIT_EMU};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunToolProgram(argv);
+}
+
+TEST_F(EmulatorTest, BadCommandLinesAreOneLineAndExitTwo)
+{
+    struct Case { std::vector<std::string> args; const char* named; };
+    const Case cases[] = {
+        {{"frob"}, "frob"},
+        {{"boot", "--fast"}, "--fast"},
+        {{"snapshot"}, "file"},
+        {{"snapshot", "a.png", "--scale"}, "--scale"},
+        {{"snapshot", "a.png", "--scale=5"}, "--scale"},
+        {{"tap", "240", "0"}, "240"},
+        {{"tap", "1"}, "y"},
+        {{"press", "x"}, "id"},
+        {{"answer", "msgbox", "maybe"}, "maybe"},
+        {{"answer", "color", "green"}, "green"},
+        {{"answer", "file", "relative.txt"}, "relative.txt"},
+        {{"answer"}, "subcommand"},
+        {{"run"}, "path"},
+        {{"--device"}, "--device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        ToolRun run = EmuProgram(c.args);
+        EXPECT_TRUE(IsOneLineUsageError(run)) << run.status << " [" << run.out << "] [" << run.err << "]";
+        EXPECT_NE(std::string::npos, run.err.find(c.named)) << run.err;
+    }
+    for (const char* command : {"boot", "snapshot", "tap", "options", "press", "answer", "run", "stop"}) {
+        ToolRun help = EmuProgram({command, "--help"});
+        EXPECT_EQ(0, help.status) << command;
+        EXPECT_NE(std::string::npos, help.out.find("Usage: noonlit-emu " + std::string(command))) << help.out;
+        EXPECT_EQ("", help.err);
+    }
+    EXPECT_EQ(0, EmuProgram({"--version"}).status);
+    // Nothing was queued by the refused answers.
+    EXPECT_FALSE(ClearFileDialogAnswers() && TakeFileDialogAnswer().has_value());
+}
+
+TEST_F(EmulatorTest, ScreenCommandsWithoutAScreenSaySoAndExitOne)
+{
+    for (std::vector<std::string> args : {std::vector<std::string> {"snapshot", (m_folder / "s.png").string()},
+                                          {"tap", "10", "10"}, {"press", "1"}, {"options", "Noonlit"}}) {
+        ToolRun run = EmuProgram(args);
+        EXPECT_EQ(1, run.status) << args[0];
+        EXPECT_EQ("the Today screen is not running (noonlit-emu boot)\n", run.err) << args[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "s.png"));
+}
+
+// The answers land in the store's queues in order; run starts a program with its command line.
+TEST_F(EmulatorTest, AnswersAreQueuedAndRunStartsADeviceProgram)
+{
+    EXPECT_EQ(0, Emu({"answer", "file", "\\My Documents\\나.jpg"}));
+    EXPECT_EQ(0, Emu({"answer", "file", "--cancel"}));
+    EXPECT_EQ(0, Emu({"answer", "msgbox", "no"}));
+    EXPECT_EQ(std::u16string(u"\\My Documents\\나.jpg"), TakeFileDialogAnswer());
+    EXPECT_EQ(std::u16string(), TakeFileDialogAnswer());
+    EXPECT_EQ(std::nullopt, TakeFileDialogAnswer());
+    ASSERT_TRUE(ClearMessageBoxAnswers());
+
+    std::ostringstream out, err;
+    ASSERT_EQ(0, RunDeviceTool({"create"}, out, err)) << err.str();
+    std::string printed;
+    ASSERT_EQ(0, Emu({"run", "\\Windows\\fexplore.exe", "\\My Documents", "-x", "--help"}, &printed)) << printed;
+    EXPECT_GT(std::stoi(printed), 0);
+    std::string log;
+    for (int i = 0; i < 2000 && log.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        log = ReadDeviceLog("fexplore");
+    }
+    EXPECT_NE(std::string::npos, log.find("start: \\My Documents -x --help")) << log;
+    EXPECT_EQ(2, Emu({"run", "-x"}));
+    EXPECT_EQ(1, Emu({"run", "\\Windows\\none.exe"}));
+}
+
+// Booting returns once the screen has painted, the started programs do not hold the caller's
+// output (so a pipe ends), and a snapshot can be enlarged.
+TEST_F(EmulatorTest, BootThroughAPipeEndsAndSnapshotsScale)
+{
+    std::string command = std::string("'") + NOONLIT_EMU + "' boot | cat";
+    ToolRun boot = RunToolProgram({"/bin/sh", "-c", command}, 60);
+    ASSERT_EQ(0, boot.status) << boot.err;
+    EXPECT_NE(std::string::npos, boot.out.find("booted "));
+    std::filesystem::path png = m_folder / "big.png";
+    ToolRun snapshot = EmuProgram({"snapshot", png.string(), "--scale", "3"});
+    ASSERT_EQ(0, snapshot.status) << snapshot.err;
+    std::string bytes = ReadWholeFile(png);
+    ASSERT_GT(bytes.size(), 24u);
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint8_t(bytes[at + 3]);
+    };
+    EXPECT_EQ(720u, be32(16));   // IHDR width and height
+    EXPECT_EQ(960u, be32(20));
+}
+
+// The Noonlit item and library from this build, without the programs a test does not need.
+constexpr const char* kItemPackage =
+    "name Noonlit\n"
+    "install-dir \\Program Files\\Noonlit\n"
+    "file lib/libnoonview.so => %InstallDir%\\Noonview.dll\n"
+    "file lib/libpimvale.so => %InstallDir%\\Pimvale.dll\n"
+    "reg HKLM\\Software\\Microsoft\\Today\\Items\\Noonlit | DLL | string | %InstallDir%\\Noonview.dll\n"
+    "reg HKLM\\Software\\Microsoft\\Today\\Items\\Noonlit | Type | dword | 4\n"
+    "reg HKLM\\Software\\Microsoft\\Today\\Items\\Noonlit | Enabled | dword | 1\n"
+    "reg HKLM\\Software\\Microsoft\\Today\\Items\\Noonlit | Options | dword | 1\n";
+
+// A person's first device, made with the tools only: created, the item installed, its settings
+// showing the date, booted. No object-model call is made before the Today screen loads.
+class FreshDeviceTest : public EmulatorTest {
+protected:
+    void SetUp() override
+    {
+        EmulatorTest::SetUp();
+        m_bin = std::filesystem::path(NOONLIT_EMU).parent_path();
+        std::filesystem::path package = m_folder / "item.pkg";
+        std::ofstream(package) << kItemPackage;
+        const std::string settings = "\\Program Files\\Noonlit\\VAro.dat";
+        for (std::vector<std::string> step : {
+                 std::vector<std::string> {"noonlit-device", "create"},
+                 {"noonlit-device", "install", package.string(), "--from", m_bin.parent_path().string()},
+                 {"noonlit-device", "clock", "fixed", "2004-06-04T10:00"},
+                 {"noonlit-settings", "create", settings, "--as", "today"},
+                 {"noonlit-settings", "set", settings, "schedule.headerFlags=6", "items.0.shown=0",
+                  "items.1.shown=0", "items.2.shown=0", "items.3.shown=0"},
+                 {"noonlit-emu", "boot"}}) {
+            step[0] = (m_bin / step[0]).string();
+            ToolRun run = RunToolProgram(step, 60);
+            ASSERT_EQ(0, run.status) << step[1] << ": " << run.out << run.err;
+        }
+    }
+
+    ToolRun Tool(std::vector<std::string> args)
+    {
+        args[0] = (m_bin / args[0]).string();
+        return RunToolProgram(args, 60);
+    }
+
+    // The rows of the item's area that hold text (dark pixels), as [first, last] ranges.
+    static std::vector<std::pair<int, int>> TextRows(const Surface& screen)
+    {
+        std::vector<std::pair<int, int>> rows;
+        for (int y = Today::kTitleBarHeight; y < screen.Height() - Today::kMenuBarHeight; ++y) {
+            int dark = 0;
+            for (int x = 0; x < screen.Width(); ++x) {
+                uint32_t p = screen.Get(x, y);
+                dark += ((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+            }
+            if (dark >= 3) {
+                if (!rows.empty() && rows.back().second == y - 1)
+                    rows.back().second = y;
+                else
+                    rows.emplace_back(y, y);
+            }
+        }
+        return rows;
+    }
+
+    // Waits up to 6 s for the screen's text rows to differ from BEFORE.
+    static Surface ScreenAfterChange(const std::vector<std::pair<int, int>>& before)
+    {
+        Surface screen = ComposeDeviceScreen();
+        for (int i = 0; i < 60 && TextRows(screen) == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            screen = ComposeDeviceScreen();
+        }
+        return screen;
+    }
+
+    std::filesystem::path m_bin;
+};
+
+TEST_F(FreshDeviceTest, BootsWithTheDateLineDrawn)
+{
+    std::vector<std::pair<int, int>> rows = TextRows(ComposeDeviceScreen());
+    ASSERT_GE(rows.size(), 2u);        // the date line, then "예정된 약속 없음" and the tasks
+    EXPECT_EQ("", ReadDeviceLog("msgbox"));
+    EXPECT_NE(std::string::npos, ReadDeviceLog("today").find("Noonlit: loaded"));
+    // Nothing holds the settings file: another program can take it exclusively.
+    EXPECT_EQ(0, Tool({"noonlit-settings", "set", "\\Program Files\\Noonlit\\VAro.dat", "alarm.oneLine=1"}).status);
+}
+
+TEST_F(FreshDeviceTest, ToolChangesShowOnTheRunningScreen)
+{
+    std::vector<std::pair<int, int>> before = TextRows(ComposeDeviceScreen());
+    ToolRun add = Tool({"noonlit-pim", "add", "appointment", "--subject", "회의", "--start", "2004-06-04T14:00",
+                        "--minutes", "60"});
+    ASSERT_EQ(0, add.status) << add.err;
+    // The device clock stands still; a second passes for the item's gathering, then the shell's poll.
+    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "1200"}).status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "2100"}).status);
+    std::vector<std::pair<int, int>> added = TextRows(ScreenAfterChange(before));
+    EXPECT_NE(before, added) << "the new appointment is not drawn";
+
+    // A larger font makes the schedule's text lines taller.
+    ToolRun set = Tool({"noonlit-settings", "set", "\\Program Files\\Noonlit\\VAro.dat", "schedule.fontSize=2"});
+    ASSERT_EQ(0, set.status) << set.err;
+    std::vector<std::pair<int, int>> larger = TextRows(ScreenAfterChange(added));
+    auto inked = [](const std::vector<std::pair<int, int>>& rows) {
+        int sum = 0;
+        for (auto [first, last] : rows)
+            sum += last - first + 1;
+        return sum;
+    };
+    EXPECT_GT(inked(larger), inked(added));
+    EXPECT_GT(larger.back().second, added.back().second);
 }
 
 } // namespace
