@@ -93,7 +93,7 @@ void DrawScrollBar(HDC hdc, const RECT& rc, bool vertical, const ScrollBarState&
                         : RECT {rc.left + from, rc.top, rc.left + to, rc.bottom};
     };
     RECT track = span(l.arrow, length - l.arrow);
-    FillRect(hdc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+    FillRect(hdc, &track, GetSysColorBrush(COLOR_3DLIGHT));   // a light track under a grey thumb
     HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
     HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
     Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);

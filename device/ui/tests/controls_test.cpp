@@ -786,3 +786,28 @@ TEST_F(ControlsTest, TemplateFontReachesEveryControlAndSetFontIsAnswered)
 
 } // namespace
 } // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+TEST_F(ControlsTest, AnEditWithoutWsBorderHasNoFrame)
+{
+    HWND frameless = CreateWindowExW(0, u"EDIT", u"메모", WS_CHILD | WS_VISIBLE, 130, 50, 80, 18, m_dlg, nullptr,
+                                     nullptr, nullptr);
+    ASSERT_NE(nullptr, frameless);
+    InvalidateRect(m_dlg, nullptr, TRUE);
+    UpdateWindow(m_dlg);
+    Surface screen = ComposeScreen();
+    POINT bare {0, 0}, framed {0, 0};
+    ClientToScreen(frameless, &bare);
+    ClientToScreen(Item(kName), &framed);
+    EXPECT_EQ(0xFFFFFFu, screen.Get(bare.x, bare.y));         // the edit's own white, no line
+    EXPECT_EQ(0u, screen.Get(framed.x - 1, framed.y - 1));    // WS_BORDER: the window's black line
+    RECT client;
+    GetClientRect(frameless, &client);
+    EXPECT_EQ(80, client.right);
+    DestroyWindow(frameless);
+}
+
+} // namespace
+} // namespace ctltest
