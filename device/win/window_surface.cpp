@@ -7,6 +7,7 @@
 #include "device/win/screen.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -29,6 +30,23 @@ Window* RootOf(Window* window)
     while (window && window->parent)
         window = User::Find(window->parent);
     return window;
+}
+
+std::atomic<SurfaceDrawnHook> s_drawnHook {nullptr};
+
+void NoteDrawn(HWND hwnd)
+{
+    SurfaceDrawnHook hook = s_drawnHook.load();
+    if (!hook)
+        return;
+    HWND top = nullptr;
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* root = RootOf(User::Find(hwnd));
+        top = root ? root->hwnd : nullptr;
+    }
+    if (top)
+        hook(top);
 }
 
 std::shared_ptr<Surface>& DesktopSurface()
@@ -160,10 +178,11 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 {
-    (void)hWnd;
     if (!lpPaint)
         return FALSE;
-    return DeleteDC(lpPaint->hdc);
+    BOOL deleted = DeleteDC(lpPaint->hdc);
+    NoteDrawn(hWnd);
+    return deleted;
 }
 
 HDC WINAPI GetDC(HWND hWnd)
@@ -187,8 +206,10 @@ HDC WINAPI GetWindowDC(HWND hWnd)
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
 {
-    (void)hWnd;
-    return DeleteDC(hDC) ? 1 : 0;
+    int released = DeleteDC(hDC) ? 1 : 0;
+    if (hWnd)
+        NoteDrawn(hWnd);
+    return released;
 }
 
 Surface ComposeScreen()
@@ -213,6 +234,11 @@ Surface ComposeScreen()
 bool SaveScreenPng(const std::filesystem::path& path)
 {
     return SavePng(ComposeScreen(), path);
+}
+
+void SetSurfaceDrawnHook(SurfaceDrawnHook hook)
+{
+    s_drawnHook.store(hook);
 }
 
 std::shared_ptr<DisplayList> RecordWindow(HWND hwnd)

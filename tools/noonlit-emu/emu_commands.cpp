@@ -24,6 +24,7 @@
 #include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 #include "tools/noonlit-device/device_tool.h"
+#include "tools/noonlit-emu/serve/serve_command.h"
 #include "tools/stand-ins/device_programs.h"
 
 namespace {
@@ -39,6 +40,7 @@ constexpr const char* kUsage =
     "  press ID             press button ID (1 OK, 2 Cancel) on the open dialog\n"
     "  clock ...            show or set the device clock (as noonlit-device clock)\n"
     "  log [CHANNEL]        show a log channel (today, process, msgbox, ...)\n"
+    "  serve [--port N]     the live screen in a web browser (loopback; --listen ADDRESS)\n"
     "  stop                 close every program's windows and wait for the programs to end\n"
     "Every command answers --help.\n";
 
@@ -297,6 +299,7 @@ int RunEmulator(const std::vector<std::string>& all, std::ostream& out, std::ost
     if (command == "options") return Options(rest, out, err);
     if (command == "press") return Press(rest, out, err);
     if (command == "stop") return Stop(rest, out, err);
+    if (command == "serve") return ServeCommand(rest, out, err);
     if (command == "clock" || command == "log") {
         std::vector<std::string> forwarded {command};
         forwarded.insert(forwarded.end(), rest.begin(), rest.end());
