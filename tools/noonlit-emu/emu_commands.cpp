@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "commands:\n"
     "  boot                 put the device's programs on it and start the Today screen\n"
     "  snapshot FILE.png    save the 240 x 320 screen, every program's windows composed\n"
+    "                       (--full: the Today screen's whole item area)\n"
     "  tap X Y              tap the screen at X, Y (stylus down and up)\n"
     "  options ITEM         open a Today item's options dialog\n"
     "  press ID             press button ID (1 OK, 2 Cancel) on the open dialog\n"
@@ -121,18 +122,32 @@ int Boot(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 int Snapshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (WantsHelp(args, out, "usage: noonlit-emu snapshot FILE.png\n"
-                             "Saves the screen: the windows of every program of the device, in z-order.\n"))
+    if (WantsHelp(args, out, "usage: noonlit-emu snapshot [--full] FILE.png\n"
+                             "Saves the screen: the windows of every program of the device, in z-order.\n"
+                             "--full saves the Today screen's whole item area instead, as tall as its items.\n"))
         return 0;
-    if (args.size() != 1) {
-        err << "usage: noonlit-emu snapshot FILE.png\n";
+    bool full = !args.empty() && args[0] == "--full";
+    if (args.size() != (full ? 2u : 1u)) {
+        err << "usage: noonlit-emu snapshot [--full] FILE.png\n";
         return 2;
     }
-    if (!SaveDeviceScreenPng(args[0])) {
-        err << "cannot write " << args[0] << "\n";
+    const std::string& file = args.back();
+    if (full) {
+        if (!Today::RequestItemAreaPng()) {
+            err << "the Today screen is not running or cannot draw its items (noonlit-emu boot)\n";
+            return 1;
+        }
+        std::error_code ec;
+        std::filesystem::copy_file(Today::ItemAreaPngPath(), file, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            err << "cannot write " << file << "\n";
+            return 1;
+        }
+    } else if (!SaveDeviceScreenPng(file)) {
+        err << "cannot write " << file << "\n";
         return 1;
     }
-    out << args[0] << "\n";
+    out << file << "\n";
     return 0;
 }
 
