@@ -1,9 +1,12 @@
 // tools/noonlit-device/file_commands.cpp: ls, cat and put, through the device's own file calls
 // (so share modes and path rules hold for the tool as for programs).
-#include <fstream>
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
 #include <ostream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "device/base/codepage.h"
 #include "device/base/last_error.h"
@@ -11,6 +14,7 @@
 #include "device/fs/device_path.h"
 #include "device/fs/file_api.h"
 #include "device/sys/program_image.h"
+#include "tools/cli/host_file.h"
 #include "tools/noonlit-device/device_tool.h"
 
 namespace {
@@ -64,6 +68,31 @@ int Cat(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 0;
 }
 
+// Writes BYTES to the new device file PATH; false (the file removed) when a write fails.
+bool WriteNewDeviceFile(const std::u16string& path, const std::vector<uint8_t>& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    for (size_t at = 0; ok && at < bytes.size();) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1 << 20)), written = 0;
+        ok = WriteFile(file, bytes.data() + at, chunk, &written, nullptr) && written == chunk;
+        at += written;
+    }
+    ok = FlushFileBuffers(file) && ok;
+    CloseHandle(file);
+    if (!ok) {
+        DWORD error = GetLastError();
+        DeleteFileW(path.c_str());
+        SetLastError(error);
+    }
+    return ok;
+}
+
+// The source is read whole first and written to a temporary file beside the target, which then
+// replaces the target in one step: a source that cannot be read, or a write that fails, leaves
+// the target as it was.
 int Put(const std::vector<std::string>& args, std::ostream&, std::ostream& err)
 {
     bool link = !args.empty() && args[0] == "--link";
@@ -80,31 +109,43 @@ int Put(const std::vector<std::string>& args, std::ostream&, std::ostream& err)
         }
         return 0;
     }
-    std::ifstream in(rest[0], std::ios::binary);
-    if (!in) {
-        err << "cannot read " << rest[0] << "\n";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ToolCli::ReadHostFile(rest[0], SIZE_MAX, bytes, error)) {
+        err << rest[0] << ": " << error << "\n";
         return 1;
     }
-    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    ResolvedPath resolved = ResolveDevicePath(target);
+    if (!resolved.Ok()) {
+        SetLastError(resolved.error);
         return Fail(rest[1], err);
-    char buffer[65536];
-    bool ok = true;
-    while (ok) {
-        in.read(buffer, sizeof buffer);
-        if (in.gcount() <= 0)
-            break;
-        DWORD written = 0;
-        ok = WriteFile(file, buffer, static_cast<DWORD>(in.gcount()), &written, nullptr);
     }
-    CloseHandle(file);
-    if (!ok)
+    // The target must not be open in another program (as a write open would find).
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (resolved.exists) {
+        held = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (held == INVALID_HANDLE_VALUE)
+            return Fail(rest[1], err);
+    }
+    std::u16string temporary = target + u".put-" + Utf8ToWide(std::to_string(getpid()));
+    bool written = WriteNewDeviceFile(temporary, bytes);
+    DWORD writeError = GetLastError();
+    ResolvedPath temporaryPath = ResolveDevicePath(temporary);
+    bool replaced = written && temporaryPath.Ok() && std::rename(temporaryPath.host.c_str(), resolved.host.c_str()) == 0;
+    if (written && !replaced) {
+        writeError = ERROR_ACCESS_DENIED;
+        DeleteFileW(temporary.c_str());
+    }
+    if (held != INVALID_HANDLE_VALUE)
+        CloseHandle(held);
+    if (!replaced) {
+        SetLastError(writeError);
         return Fail(rest[1], err);
+    }
     // A host program keeps its permission to run, so the device can start it.
     struct stat st {};
-    ResolvedPath path = ResolveDevicePath(target);
-    if (stat(rest[0].c_str(), &st) == 0 && (st.st_mode & S_IXUSR) && path.Ok())
-        chmod(path.host.c_str(), 0755);
+    if (stat(rest[0].c_str(), &st) == 0 && (st.st_mode & S_IXUSR))
+        chmod(resolved.host.c_str(), 0755);
     return 0;
 }
 

@@ -2,23 +2,34 @@
 // host or inside the device.
 #include "tools/noonlit-settings/settings_access.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <set>
 
 #include "device/base/codepage.h"
 #include "device/base/last_error.h"
+#include "device/base/winerror.h"
 #include "settings/envfile/env_file.h"
+#include "tools/cli/host_file.h"
 
 namespace {
 
-// Large enough for any settings file and a good deal of garbage after it.
-constexpr uint32_t kReadLimit = 16u << 20;
+// What the format can hold, and one byte more to tell a longer file.
+constexpr uint32_t kReadLimit = kEnvFileSize + 1;
 
+// WHAT with the reason of the device's last error in words, and its number.
 std::string LastErrorText(const char* what)
 {
-    return std::string(what) + " (error " + std::to_string(GetLastError()) + ")";
+    DWORD error = GetLastError();
+    const char* reason = nullptr;
+    switch (error) {
+    case ERROR_SHARING_VIOLATION: reason = "the settings file is open in another program"; break;
+    case ERROR_FILE_NOT_FOUND:    reason = "there is no such file"; break;
+    case ERROR_PATH_NOT_FOUND:    reason = "there is no such folder"; break;
+    case ERROR_ACCESS_DENIED:     reason = "access is denied"; break;
+    case ERROR_DISK_FULL:         reason = "the device is full"; break;
+    default:                      break;
+    }
+    return std::string(what) + ": " + (reason ? reason : "error") + " (error " + std::to_string(error) + ")";
 }
 
 std::vector<uint8_t> SectionBytes(const EnvSettings& s, EnvSection section, size_t& offset)
@@ -76,37 +87,15 @@ bool ReadDeviceFile(const std::string& path, std::vector<uint8_t>& bytes, std::s
     return true;
 }
 
+// A host settings file is read only when it is a regular file, and never past the format's size.
 bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open";
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return ToolCli::ReadHostFile(path, kReadLimit, bytes, error);
 }
 
 bool CreateHostFile(const std::string& path, EnvCreator creator, std::string& error)
 {
-    // Written beside the target and renamed over it, so a failure leaves the old file or none.
-    const std::string temporary = path + ".new";
-    std::vector<uint8_t> image = DefaultEnvFileImage(creator);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-        if (out.flush().good()) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::rename(temporary, path, ec);
-            if (!ec)
-                return true;
-        }
-    }
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    error = "cannot write";
-    return false;
+    return ToolCli::ReplaceHostFile(path, DefaultEnvFileImage(creator), error);
 }
 
 bool ChangeDeviceFile(const std::string& path, const std::vector<std::string>& assignments, std::string& error)
@@ -152,18 +141,13 @@ bool ChangeHostFile(const std::string& path, const std::vector<std::string>& ass
     std::set<EnvSection> touched;
     if (!ApplyAll(s, assignments, touched, error))
         return false;
-    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    // The whole file is written anew beside it and renamed over it.
     for (EnvSection section : touched) {
         size_t offset = 0;
         std::vector<uint8_t> sectionBytes = SectionBytes(s, section, offset);
-        out.seekp(std::streamoff(offset));
-        out.write(reinterpret_cast<const char*>(sectionBytes.data()), std::streamsize(sectionBytes.size()));
+        std::copy(sectionBytes.begin(), sectionBytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
     }
-    if (!out.flush().good()) {
-        error = "cannot write";
-        return false;
-    }
-    return true;
+    return ToolCli::ReplaceHostFile(path, bytes, error);
 }
 
 } // namespace

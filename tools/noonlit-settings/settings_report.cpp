@@ -11,6 +11,8 @@
 #include "device/base/codepage.h"
 #include "settings/envfile/env_regions.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 std::string Utf8(std::u16string_view text)
@@ -51,27 +53,10 @@ std::string NoValue(int32_t value)
     return value == -1000 ? "--" : std::to_string(value);
 }
 
-std::string JsonString(std::u16string_view text)
+// A text as a JSON string, for the owner text line of the text report.
+std::string Quoted(std::u16string_view text)
 {
-    std::string out = "\"";
-    for (char c : Utf8(text)) {
-        switch (c) {
-        case '"':  out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
+    return nlohmann::json(Utf8(text)).dump();
 }
 
 void TextSections(std::ostringstream& out, const EnvSettings& s)
@@ -111,7 +96,7 @@ void TextSections(std::ostringstream& out, const EnvSettings& s)
         << "  frame         " << o.bFrame << ", colour " << colour << "\n"
         << "  picture       \"" << Utf8(FieldText(o.szPicture)) << "\"\n"
         << "  position      " << o.bPictureLeft << " " << (o.bPictureLeft ? "좌측" : "우측") << "\n"
-        << "  text          " << JsonString(FieldText(o.szText)) << "\n";
+        << "  text          " << Quoted(FieldText(o.szText)) << "\n";
     out << "Alarm:\n  lines " << s.alarm.bOneLine << " "
         << (s.alarm.bOneLine == 1 ? "한줄 보이기" : s.alarm.bOneLine == 0 ? "두줄 보이기" : "?") << "\n";
     const EnvShortcuts& k = s.shortcuts;
@@ -151,30 +136,56 @@ struct Field {
     EnvSection section;
     int32_t* (*number)(EnvSettings&);
     TextSlot (*text)(EnvSettings&);
+    int64_t low = 0;    // the range a number may take
+    int64_t high = 0;
 };
 
+constexpr int64_t kNoColour = 0xFFFFFF;
+
 const Field kFields[] = {
-    {"schedule.headerFlags", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.dwHeaderFlags; }, nullptr},
-    {"schedule.showTasks", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.bShowTasks; }, nullptr},
-    {"schedule.tapTarget", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.nTapTarget; }, nullptr},
-    {"schedule.fontSize", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.nFontSize; }, nullptr},
-    {"schedule.aptRange", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.nAptRange; }, nullptr},
-    {"schedule.anniRange", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.nAnniRange; }, nullptr},
-    {"weather.region", EnvSection::Weather, [](EnvSettings& s) { return &s.weather.nRegion; }, nullptr},
-    {"weather.period", EnvSection::Weather, [](EnvSettings& s) { return &s.weather.nPeriod; }, nullptr},
-    {"owner.noPicture", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.bNoPicture; }, nullptr},
-    {"owner.pictureSize", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.nPictureSize; }, nullptr},
-    {"owner.frame", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.bFrame; }, nullptr},
-    {"owner.frameColor", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.crFrame; }, nullptr},
+    {"schedule.headerFlags", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.dwHeaderFlags; }, nullptr, 0, 7},
+    {"schedule.showTasks", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.bShowTasks; }, nullptr, 0, 1},
+    {"schedule.tapTarget", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.nTapTarget; }, nullptr, 0, 6},
+    {"schedule.fontSize", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.nFontSize; }, nullptr, 0, 2},
+    {"schedule.aptRange", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.nAptRange; }, nullptr, 0, 4},
+    {"schedule.anniRange", EnvSection::Schedule, [](EnvSettings& s) { return &s.schedule.nAnniRange; }, nullptr, 0, 3},
+    {"weather.region", EnvSection::Weather, [](EnvSettings& s) { return &s.weather.nRegion; }, nullptr, 1, 12},
+    {"weather.period", EnvSection::Weather, [](EnvSettings& s) { return &s.weather.nPeriod; }, nullptr, 0, 3},
+    {"owner.noPicture", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.bNoPicture; }, nullptr, 0, 1},
+    {"owner.pictureSize", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.nPictureSize; }, nullptr, 11, 100},
+    {"owner.frame", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.bFrame; }, nullptr, 0, 1},
+    {"owner.frameColor", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.crFrame; }, nullptr, 0, kNoColour},
     {"owner.picture", EnvSection::Owner, nullptr,
      [](EnvSettings& s) { return TextSlot{s.owner.szPicture, kEnvPictureChars}; }},
-    {"owner.pictureLeft", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.bPictureLeft; }, nullptr},
+    {"owner.pictureLeft", EnvSection::Owner, [](EnvSettings& s) { return &s.owner.bPictureLeft; }, nullptr, 0, 1},
     {"owner.text", EnvSection::Owner, nullptr,
      [](EnvSettings& s) { return TextSlot{s.owner.szText, kEnvOwnerTextChars}; }},
-    {"alarm.oneLine", EnvSection::Alarm, [](EnvSettings& s) { return &s.alarm.bOneLine; }, nullptr},
-    {"shortcuts.smallIcons", EnvSection::Shortcuts, [](EnvSettings& s) { return &s.shortcuts.bSmallIcons; }, nullptr},
-    {"shortcuts.twoRows", EnvSection::Shortcuts, [](EnvSettings& s) { return &s.shortcuts.bTwoRows; }, nullptr},
+    {"alarm.oneLine", EnvSection::Alarm, [](EnvSettings& s) { return &s.alarm.bOneLine; }, nullptr, 0, 1},
+    {"shortcuts.smallIcons", EnvSection::Shortcuts, [](EnvSettings& s) { return &s.shortcuts.bSmallIcons; }, nullptr, 0, 1},
+    {"shortcuts.twoRows", EnvSection::Shortcuts, [](EnvSettings& s) { return &s.shortcuts.bTwoRows; }, nullptr, 0, 1},
 };
+
+// A region id is one of the region table's.
+bool IsRegion(int32_t id)
+{
+    for (const EnvRegion& region : kEnvRegions)
+        if (region.nId == id)
+            return true;
+    return false;
+}
+
+std::string RangeText(const Field& f)
+{
+    if (std::string_view(f.name) == "weather.region") {
+        std::string ids;
+        for (const EnvRegion& region : kEnvRegions)
+            ids += (ids.empty() ? "" : ", ") + std::to_string(region.nId);
+        return "a region id (" + ids + ")";
+    }
+    if (f.high == kNoColour)
+        return "0 to 0xFFFFFF (0xBBGGRR)";
+    return std::to_string(f.low) + " to " + std::to_string(f.high);
+}
 
 // "items.N.kind" and "items.N.shown" with N from 0 to 4.
 int32_t* ItemField(EnvSettings& s, std::string_view name)
@@ -211,60 +222,62 @@ std::string SettingsText(const EnvSettings& s, size_t fileSize)
 
 std::string SettingsJson(const EnvSettings& s)
 {
-    std::ostringstream out;
-    out << "{\n  \"items\": [";
-    for (size_t i = 0; i < s.items.entries.size(); ++i) {
-        const EnvItemEntry& e = s.items.entries[i];
-        out << (i ? ", " : "") << "{\"kind\": " << e.nKind << ", \"shown\": " << e.bShown << "}";
-    }
+    using nlohmann::ordered_json;
+    ordered_json items = ordered_json::array();
+    for (const EnvItemEntry& e : s.items.entries)
+        items.push_back({{"kind", e.nKind}, {"shown", e.bShown}});
     const EnvSchedule& c = s.schedule;
-    out << "],\n  \"schedule\": {\"headerFlags\": " << c.dwHeaderFlags << ", \"showTasks\": " << c.bShowTasks
-        << ", \"tapTarget\": " << c.nTapTarget << ", \"fontSize\": " << c.nFontSize
-        << ", \"aptRange\": " << c.nAptRange << ", \"anniRange\": " << c.nAnniRange << "},\n";
-    out << "  \"weather\": {\"region\": " << s.weather.nRegion << ", \"period\": " << s.weather.nPeriod
-        << ", \"days\": [";
-    for (size_t i = 0; i < s.weather.days.size(); ++i) {
-        const EnvWeatherDay& d = s.weather.days[i];
-        out << (i ? ",\n    " : "\n    ") << "{\"year\": " << d.nYear << ", \"month\": " << d.nMonth
-            << ", \"day\": " << d.nDay << ", \"type\": " << d.nType << ", \"low\": " << d.nTempLow
-            << ", \"high\": " << d.nTempHigh << ", \"rainAm\": " << d.nRainAm << ", \"rainPm\": " << d.nRainPm
-            << ", \"comment\": " << JsonString(FieldText(d.szComment)) << ", \"weekday\": " << d.nWeekday << "}";
-    }
+    ordered_json days = ordered_json::array();
+    for (const EnvWeatherDay& d : s.weather.days)
+        days.push_back({{"year", d.nYear}, {"month", d.nMonth}, {"day", d.nDay}, {"type", d.nType},
+                        {"low", d.nTempLow}, {"high", d.nTempHigh}, {"rainAm", d.nRainAm}, {"rainPm", d.nRainPm},
+                        {"comment", Utf8(FieldText(d.szComment))}, {"weekday", d.nWeekday}});
     const EnvOwner& o = s.owner;
-    out << "]},\n  \"owner\": {\"noPicture\": " << o.bNoPicture << ", \"pictureSize\": " << o.nPictureSize
-        << ", \"frame\": " << o.bFrame << ", \"frameColor\": " << o.crFrame
-        << ", \"picture\": " << JsonString(FieldText(o.szPicture)) << ", \"pictureLeft\": " << o.bPictureLeft
-        << ", \"text\": " << JsonString(FieldText(o.szText)) << "},\n";
-    out << "  \"alarm\": {\"oneLine\": " << s.alarm.bOneLine << "},\n";
     const EnvShortcuts& k = s.shortcuts;
-    out << "  \"shortcuts\": {\"smallIcons\": " << k.bSmallIcons << ", \"twoRows\": " << k.bTwoRows
-        << ", \"count\": " << k.nCount << ", \"items\": [";
-    for (int i = 0; i < k.nCount; ++i) {
+    ordered_json shortcuts = ordered_json::array();
+    for (int i = 0; i < k.nCount && i < static_cast<int>(k.slots.size()); ++i) {
         const EnvShortcut& slot = k.slots[size_t(i)];
-        out << (i ? ",\n    " : "\n    ") << "{\"path\": " << JsonString(FieldText(slot.szPath))
-            << ", \"args\": " << JsonString(FieldText(slot.szArgs))
-            << ", \"iconFile\": " << JsonString(FieldText(slot.szIconFile))
-            << ", \"iconIndex\": " << slot.nIconIndex << "}";
+        shortcuts.push_back({{"path", Utf8(FieldText(slot.szPath))}, {"args", Utf8(FieldText(slot.szArgs))},
+                             {"iconFile", Utf8(FieldText(slot.szIconFile))}, {"iconIndex", slot.nIconIndex}});
     }
-    out << "]}\n}\n";
-    return out.str();
+    ordered_json report = {
+        {"items", items},
+        {"schedule", {{"headerFlags", c.dwHeaderFlags}, {"showTasks", c.bShowTasks}, {"tapTarget", c.nTapTarget},
+                      {"fontSize", c.nFontSize}, {"aptRange", c.nAptRange}, {"anniRange", c.nAnniRange}}},
+        {"weather", {{"region", s.weather.nRegion}, {"period", s.weather.nPeriod}, {"days", days}}},
+        {"owner", {{"noPicture", o.bNoPicture}, {"pictureSize", o.nPictureSize}, {"frame", o.bFrame},
+                   {"frameColor", o.crFrame}, {"picture", Utf8(FieldText(o.szPicture))},
+                   {"pictureLeft", o.bPictureLeft}, {"text", Utf8(FieldText(o.szText))}}},
+        {"alarm", {{"oneLine", s.alarm.bOneLine}}},
+        {"shortcuts", {{"smallIcons", k.bSmallIcons}, {"twoRows", k.bTwoRows}, {"count", k.nCount}, {"items", shortcuts}}},
+    };
+    // Texts that are not valid UTF-8 (a cut surrogate pair) are replaced, never a thrown error.
+    return report.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
-bool ApplySetting(EnvSettings& s, std::string_view assignment, EnvSection& section, std::string& error)
+bool ApplySetting(EnvSettings& s, std::string_view assignment, EnvSection& section, std::string& error,
+                  SettingFault* fault)
 {
-    size_t equals = assignment.find('=');
-    if (equals == std::string_view::npos) {
-        error = "expected FIELD=VALUE: " + std::string(assignment);
+    auto fail = [&](SettingFault kind, std::string text) {
+        if (fault)
+            *fault = kind;
+        error = std::move(text);
         return false;
-    }
+    };
+    size_t equals = assignment.find('=');
+    if (equals == std::string_view::npos)
+        return fail(SettingFault::Usage, "expected FIELD=VALUE: " + std::string(assignment));
     std::string_view name = assignment.substr(0, equals);
     std::string_view value = assignment.substr(equals + 1);
     if (int32_t* item = ItemField(s, name)) {
         section = EnvSection::ItemList;
-        if (ParseNumber(value, *item))
-            return true;
-        error = "not a 32-bit number: " + std::string(value);
-        return false;
+        bool kind = name.substr(name.size() - 4) == "kind";
+        int32_t number = 0;
+        if (!ParseNumber(value, number) || number < (kind ? 1 : 0) || number > (kind ? 5 : 1))
+            return fail(SettingFault::Range, std::string(name) + " takes " + (kind ? "1 to 5" : "0 to 1") +
+                                                 ", not " + std::string(value));
+        *item = number;
+        return true;
     }
     for (const Field& f : kFields) {
         if (name != f.name)
@@ -277,19 +290,25 @@ bool ApplySetting(EnvSettings& s, std::string_view assignment, EnvSection& secti
                           slot.capacity == kEnvOwnerTextChars ? WithCrLf(text) : text);
             return true;
         }
-        if (ParseNumber(value, *f.number(s)))
-            return true;
-        error = "not a 32-bit number: " + std::string(value);
-        return false;
+        int32_t number = 0;
+        bool parsed = ParseNumber(value, number);
+        bool inRange = std::string_view(f.name) == "weather.region"
+                           ? IsRegion(number)
+                           : f.high == kNoColour ? static_cast<uint32_t>(number) <= kNoColour
+                                                 : number >= f.low && number <= f.high;
+        if (!parsed || !inRange)
+            return fail(SettingFault::Range, std::string(f.name) + " takes " + RangeText(f) + ", not " +
+                                                 std::string(value));
+        *f.number(s) = number;
+        return true;
     }
-    error = "unknown field: " + std::string(name);
-    return false;
+    return fail(SettingFault::Usage, "unknown field: " + std::string(name));
 }
 
 std::string SettingNames()
 {
-    std::string names = "  items.N.kind, items.N.shown (N = 0..4, top to bottom)\n";
+    std::string names = "  items.N.kind (1 to 5), items.N.shown (0 to 1); N = 0..4, top to bottom\n";
     for (const Field& f : kFields)
-        names += std::string("  ") + f.name + (f.text ? " (text)" : "") + "\n";
+        names += std::string("  ") + f.name + (f.text ? " (text)" : " (" + RangeText(f) + ")") + "\n";
     return names;
 }

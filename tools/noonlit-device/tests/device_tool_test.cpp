@@ -4,9 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "device/base/device_folder.h"
+#include "device/fs/file_api.h"
 #include "device/reg/registry_values.h"
 #include "device/testing/device_folder_test.h"
 
@@ -84,6 +87,39 @@ TEST_F(DeviceTool, PutsListsAndReadsFiles)
     std::string marker;
     std::getline(link, marker);
     EXPECT_EQ("#noonlit-link", marker);
+}
+
+// A source that cannot be read, a folder, a device node, or a target held open elsewhere leaves the
+// device file as it was; nothing is left beside it.
+TEST_F(DeviceTool, PutKeepsTheTargetWhenTheSourceCannotBeRead)
+{
+    std::filesystem::path host = m_folder / "host.txt";
+    std::ofstream(host) << "first";
+    ASSERT_EQ(0, Run({"put", host.string(), "\\My Documents\\memo.txt"}));
+    std::filesystem::path unreadable = m_folder / "unreadable.txt";
+    std::ofstream(unreadable) << "x";
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    bool asRoot = geteuid() == 0;   // root reads it anyway
+    for (std::string source : {m_folder.string(), std::string("/dev/null"), (m_folder / "missing").string(),
+                               asRoot ? std::string("/proc/self") : unreadable.string()}) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(1, Run({"put", source, "\\My Documents\\memo.txt"}));
+        EXPECT_NE("", m_err.str());
+        ASSERT_EQ(0, Run({"cat", "\\My Documents\\memo.txt"}));
+        EXPECT_EQ("first", m_out.str());
+    }
+    HANDLE held = CreateFileW(u"\\My Documents\\memo.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    std::ofstream(host) << "second";
+    EXPECT_EQ(1, Run({"put", host.string(), "\\My Documents\\memo.txt"}));
+    CloseHandle(held);
+    ASSERT_EQ(0, Run({"cat", "\\My Documents\\memo.txt"}));
+    EXPECT_EQ("first", m_out.str());
+    ASSERT_EQ(0, Run({"put", host.string(), "\\My Documents\\memo.txt"}));
+    ASSERT_EQ(0, Run({"cat", "\\My Documents\\memo.txt"}));
+    EXPECT_EQ("second", m_out.str());
+    ASSERT_EQ(0, Run({"ls", "\\My Documents"}));
+    EXPECT_EQ("6  memo.txt\n", m_out.str());
 }
 
 TEST_F(DeviceTool, SetsAndShowsTheClock)

@@ -14,6 +14,9 @@
 #include "device/reg/registry.h"
 #include "device/sys/program_image.h"
 #include "device/testing/device_folder_test.h"
+#include "tools/cli/testing/tool_run.h"
+#include "device/ui/answer_queue.h"
+#include "device/ui/message_box.h"
 #include "tools/noonlit-device/device_tool.h"
 #include "tools/noonlit-emu/emu_commands.h"
 
@@ -94,6 +97,107 @@ TEST_F(EmulatorTest, OptionsOfAnItemOpenOnTheBootedScreenAndCloseWithAPress)
     setenv("NOONLIT_DEVICE", m_folder.c_str(), 1);
     ASSERT_EQ(0, Emu({"tap", "100", "100"}, &printed));
     EXPECT_EQ("tapped TodayHost at 100,74\n", printed);
+}
+
+ToolRun EmuProgram(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv {NOONLIT_EMU};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunToolProgram(argv);
+}
+
+TEST_F(EmulatorTest, BadCommandLinesAreOneLineAndExitTwo)
+{
+    struct Case { std::vector<std::string> args; const char* named; };
+    const Case cases[] = {
+        {{"frob"}, "frob"},
+        {{"boot", "--fast"}, "--fast"},
+        {{"snapshot"}, "file"},
+        {{"snapshot", "a.png", "--scale"}, "--scale"},
+        {{"snapshot", "a.png", "--scale=5"}, "--scale"},
+        {{"tap", "240", "0"}, "240"},
+        {{"tap", "1"}, "y"},
+        {{"press", "x"}, "id"},
+        {{"answer", "msgbox", "maybe"}, "maybe"},
+        {{"answer", "color", "green"}, "green"},
+        {{"answer", "file", "relative.txt"}, "relative.txt"},
+        {{"answer"}, "subcommand"},
+        {{"run"}, "path"},
+        {{"--device"}, "--device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        ToolRun run = EmuProgram(c.args);
+        EXPECT_TRUE(IsOneLineUsageError(run)) << run.status << " [" << run.out << "] [" << run.err << "]";
+        EXPECT_NE(std::string::npos, run.err.find(c.named)) << run.err;
+    }
+    for (const char* command : {"boot", "snapshot", "tap", "options", "press", "answer", "run", "stop"}) {
+        ToolRun help = EmuProgram({command, "--help"});
+        EXPECT_EQ(0, help.status) << command;
+        EXPECT_NE(std::string::npos, help.out.find("Usage: noonlit-emu " + std::string(command))) << help.out;
+        EXPECT_EQ("", help.err);
+    }
+    EXPECT_EQ(0, EmuProgram({"--version"}).status);
+    // Nothing was queued by the refused answers.
+    EXPECT_FALSE(ClearFileDialogAnswers() && TakeFileDialogAnswer().has_value());
+}
+
+TEST_F(EmulatorTest, ScreenCommandsWithoutAScreenSaySoAndExitOne)
+{
+    for (std::vector<std::string> args : {std::vector<std::string> {"snapshot", (m_folder / "s.png").string()},
+                                          {"tap", "10", "10"}, {"press", "1"}, {"options", "Noonlit"}}) {
+        ToolRun run = EmuProgram(args);
+        EXPECT_EQ(1, run.status) << args[0];
+        EXPECT_EQ("the Today screen is not running (noonlit-emu boot)\n", run.err) << args[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "s.png"));
+}
+
+// The answers land in the store's queues in order; run starts a program with its command line.
+TEST_F(EmulatorTest, AnswersAreQueuedAndRunStartsADeviceProgram)
+{
+    EXPECT_EQ(0, Emu({"answer", "file", "\\My Documents\\나.jpg"}));
+    EXPECT_EQ(0, Emu({"answer", "file", "--cancel"}));
+    EXPECT_EQ(0, Emu({"answer", "msgbox", "no"}));
+    EXPECT_EQ(std::u16string(u"\\My Documents\\나.jpg"), TakeFileDialogAnswer());
+    EXPECT_EQ(std::u16string(), TakeFileDialogAnswer());
+    EXPECT_EQ(std::nullopt, TakeFileDialogAnswer());
+    ASSERT_TRUE(ClearMessageBoxAnswers());
+
+    std::ostringstream out, err;
+    ASSERT_EQ(0, RunDeviceTool({"create"}, out, err)) << err.str();
+    std::string printed;
+    ASSERT_EQ(0, Emu({"run", "\\Windows\\fexplore.exe", "\\My Documents", "-x", "--help"}, &printed)) << printed;
+    EXPECT_GT(std::stoi(printed), 0);
+    std::string log;
+    for (int i = 0; i < 2000 && log.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        log = ReadDeviceLog("fexplore");
+    }
+    EXPECT_NE(std::string::npos, log.find("start: \\My Documents -x --help")) << log;
+    EXPECT_EQ(2, Emu({"run", "-x"}));
+    EXPECT_EQ(1, Emu({"run", "\\Windows\\none.exe"}));
+}
+
+// Booting returns once the screen has painted, the started programs do not hold the caller's
+// output (so a pipe ends), and a snapshot can be enlarged.
+TEST_F(EmulatorTest, BootThroughAPipeEndsAndSnapshotsScale)
+{
+    std::string command = std::string("'") + NOONLIT_EMU + "' boot | cat";
+    ToolRun boot = RunToolProgram({"/bin/sh", "-c", command}, 60);
+    ASSERT_EQ(0, boot.status) << boot.err;
+    EXPECT_NE(std::string::npos, boot.out.find("booted "));
+    std::filesystem::path png = m_folder / "big.png";
+    ToolRun snapshot = EmuProgram({"snapshot", png.string(), "--scale", "3"});
+    ASSERT_EQ(0, snapshot.status) << snapshot.err;
+    std::string bytes = ReadWholeFile(png);
+    ASSERT_GT(bytes.size(), 24u);
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint8_t(bytes[at + 3]);
+    };
+    EXPECT_EQ(720u, be32(16));   // IHDR width and height
+    EXPECT_EQ(960u, be32(20));
 }
 
 } // namespace

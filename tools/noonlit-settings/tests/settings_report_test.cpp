@@ -2,27 +2,32 @@
 #include "tools/noonlit-settings/settings_report.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
 TEST(SettingsJson, DefaultTodayFileReadsAsTheTodayItemReadsIt)
 {
-    const std::string json = SettingsJson(DecodeEnvFile(DefaultEnvFileImage(EnvCreator::TodayItem)));
-    const char* const expectedLines[] = {
-        "  \"items\": [{\"kind\": 3, \"shown\": 1}, {\"kind\": 2, \"shown\": 1}, {\"kind\": 4, \"shown\": 1}, "
-        "{\"kind\": 5, \"shown\": 1}, {\"kind\": 1, \"shown\": 1}],\n",
-        "  \"schedule\": {\"headerFlags\": 0, \"showTasks\": 1, \"tapTarget\": 0, \"fontSize\": 1, "
-        "\"aptRange\": 2, \"anniRange\": 2},\n",
-        "  \"weather\": {\"region\": 1, \"period\": 1, \"days\": [\n",
-        "    {\"year\": 0, \"month\": 0, \"day\": 0, \"type\": 0, \"low\": 0, \"high\": 0, \"rainAm\": 0, "
-        "\"rainPm\": 0, \"comment\": \"\", \"weekday\": 0}]},\n",
-        "  \"owner\": {\"noPicture\": 0, \"pictureSize\": 100, \"frame\": 1, \"frameColor\": 16711680, "
-        "\"picture\": \"\", \"pictureLeft\": 1, \"text\": \"\"},\n",
-        "  \"alarm\": {\"oneLine\": 1},\n",
-        "  \"shortcuts\": {\"smallIcons\": 1, \"twoRows\": 0, \"count\": 0, \"items\": []}\n}\n",
-    };
-    for (const char* line : expectedLines)
-        EXPECT_NE(std::string::npos, json.find(line)) << line << "\nin\n" << json;
+    const nlohmann::json json =
+        nlohmann::json::parse(SettingsJson(DecodeEnvFile(DefaultEnvFileImage(EnvCreator::TodayItem))));
+    EXPECT_EQ(nlohmann::json::parse(R"([{"kind": 3, "shown": 1}, {"kind": 2, "shown": 1}, {"kind": 4, "shown": 1},
+                                        {"kind": 5, "shown": 1}, {"kind": 1, "shown": 1}])"),
+              json["items"]);
+    EXPECT_EQ(nlohmann::json::parse(R"({"headerFlags": 0, "showTasks": 1, "tapTarget": 0, "fontSize": 1,
+                                        "aptRange": 2, "anniRange": 2})"),
+              json["schedule"]);
+    EXPECT_EQ(1, json["weather"]["region"]);
+    EXPECT_EQ(1, json["weather"]["period"]);
+    ASSERT_EQ(8u, json["weather"]["days"].size());
+    EXPECT_EQ(nlohmann::json::parse(R"({"year": 0, "month": 0, "day": 0, "type": 0, "low": 0, "high": 0,
+                                        "rainAm": 0, "rainPm": 0, "comment": "", "weekday": 0})"),
+              json["weather"]["days"][7]);
+    EXPECT_EQ(nlohmann::json::parse(R"({"noPicture": 0, "pictureSize": 100, "frame": 1, "frameColor": 16711680,
+                                        "picture": "", "pictureLeft": 1, "text": ""})"),
+              json["owner"]);
+    EXPECT_EQ(1, json["alarm"]["oneLine"]);
+    EXPECT_EQ(nlohmann::json::parse(R"({"smallIcons": 1, "twoRows": 0, "count": 0, "items": []})"),
+              json["shortcuts"]);
 }
 
 TEST(SettingsJson, ShortFileShowsShortReadDefaultsAndEscapesText)
@@ -30,12 +35,16 @@ TEST(SettingsJson, ShortFileShowsShortReadDefaultsAndEscapesText)
     std::vector<uint8_t> file = DefaultEnvFileImage(EnvCreator::SettingsProgram);
     file.resize(69);   // ends after the item list
     EnvSettings s = DecodeEnvFile(file);
-    CopyFieldText(s.owner.szText, u"홍길동\r\n\"집\" \\");
-    const std::string json = SettingsJson(s);
-    EXPECT_NE(std::string::npos, json.find("\"headerFlags\": 6, \"showTasks\": 1, \"tapTarget\": 0, "
-                                           "\"fontSize\": 1, \"aptRange\": 2, \"anniRange\": 2"));
-    EXPECT_NE(std::string::npos, json.find("\"region\": 1, \"period\": 1,"));
-    EXPECT_NE(std::string::npos, json.find("\"text\": \"홍길동\\r\\n\\\"집\\\" \\\\\""));
+    CopyFieldText(s.owner.szText, u"홍길동\r\n\"집\" \\\t");
+    CopyFieldText(s.shortcuts.slots[0].szPath, u"\\Windows\\calc.exe");
+    s.shortcuts.nCount = 1;
+    const std::string text = SettingsJson(s);
+    const nlohmann::json json = nlohmann::json::parse(text);
+    EXPECT_EQ(6, json["schedule"]["headerFlags"]);
+    EXPECT_EQ(1, json["weather"]["period"]);
+    EXPECT_EQ("홍길동\r\n\"집\" \\\t", json["owner"]["text"]);
+    EXPECT_EQ("\\Windows\\calc.exe", json["shortcuts"]["items"][0]["path"]);
+    EXPECT_NE(std::string::npos, text.find(R"("text": "홍길동\r\n\"집\" \\\t")"));
 }
 
 TEST(SettingsText, NamesTheValuesAndListsShortcutsInUse)
@@ -69,7 +78,7 @@ TEST(ApplySetting, ChangesPlainFieldsAndNamesTheirSection)
         {"alarm.oneLine=0", EnvSection::Alarm},
         {"shortcuts.twoRows=1", EnvSection::Shortcuts},
         {"items.4.shown=0", EnvSection::ItemList},
-        {"items.0.kind=-1", EnvSection::ItemList},
+        {"items.0.kind=2", EnvSection::ItemList},
         {"owner.picture=", EnvSection::Owner},
     };
     for (const Case& c : cases) {
@@ -85,7 +94,7 @@ TEST(ApplySetting, ChangesPlainFieldsAndNamesTheirSection)
     EXPECT_EQ(u"첫줄\r\n둘째줄", FieldText(s.owner.szText));
     EXPECT_EQ(0, s.alarm.bOneLine);
     EXPECT_EQ((EnvItemEntry{1, 0, 0}), s.items.entries[4]);
-    EXPECT_EQ(-1, s.items.entries[0].nKind);
+    EXPECT_EQ(2, s.items.entries[0].nKind);
 }
 
 TEST(ApplySetting, RefusesUnknownFieldsAndBadNumbers)
@@ -100,6 +109,40 @@ TEST(ApplySetting, RefusesUnknownFieldsAndBadNumbers)
         std::string error;
         EXPECT_FALSE(ApplySetting(s, bad, section, error));
         EXPECT_FALSE(error.empty());
+        EXPECT_EQ(before, s);
+    }
+}
+
+TEST(ApplySetting, RefusesValuesOutsideTheirFieldsRangeNamingFieldAndRange)
+{
+    const EnvSettings before = DefaultSettings(EnvCreator::SettingsProgram);
+    struct Case { const char* assignment; const char* named; };
+    const Case cases[] = {
+        {"schedule.fontSize=3", "schedule.fontSize takes 0 to 2, not 3"},
+        {"schedule.fontSize=-1", "schedule.fontSize takes 0 to 2"},
+        {"schedule.aptRange=5", "0 to 4"},
+        {"schedule.anniRange=4", "0 to 3"},
+        {"schedule.tapTarget=7", "0 to 6"},
+        {"schedule.headerFlags=8", "0 to 7"},
+        {"weather.region=13", "weather.region takes a region id (1, 6, 5, 3, 2, 11, 4, 8, 9, 10, 12, 7)"},
+        {"weather.region=0", "region id"},
+        {"weather.period=4", "0 to 3"},
+        {"owner.pictureSize=10", "11 to 100"},
+        {"owner.frameColor=0x1000000", "0xBBGGRR"},
+        {"items.0.kind=0", "items.0.kind takes 1 to 5, not 0"},
+        {"items.3.kind=6", "1 to 5"},
+        {"items.1.shown=2", "0 to 1"},
+        {"alarm.oneLine=2", "0 to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        EnvSettings s = before;
+        EnvSection section{};
+        std::string error;
+        SettingFault fault = SettingFault::Usage;
+        EXPECT_FALSE(ApplySetting(s, c.assignment, section, error, &fault));
+        EXPECT_NE(std::string::npos, error.find(c.named)) << error;
+        EXPECT_EQ(SettingFault::Range, fault);
         EXPECT_EQ(before, s);
     }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "device/base/last_error.h"
@@ -13,43 +13,15 @@
 #include "device/fs/file_api.h"
 #include "device/testing/device_folder_test.h"
 #include "settings/envfile/env_file.h"
+#include "tools/cli/testing/tool_run.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the tool with ARGS; its exit status and standard output.
 ToolRun RunTool(const std::vector<std::string>& args)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv{const_cast<char*>(NOONLIT_SETTINGS_TOOL)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(NOONLIT_SETTINGS_TOOL, argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    ToolRun run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        run.out.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    return run;
+    std::vector<std::string> argv {NOONLIT_SETTINGS_TOOL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunToolProgram(argv);
 }
 
 std::vector<uint8_t> HostBytes(const std::string& path)
@@ -77,7 +49,7 @@ TEST_F(SettingsToolTest, CreatesDumpsAndChangesAHostFile)
 
     ToolRun json = RunTool({"dump", "--json", path});
     EXPECT_EQ(0, json.status);
-    EXPECT_NE(std::string::npos, json.out.find("\"weather\": {\"region\": 1, \"period\": 1,"));
+    EXPECT_EQ(1, nlohmann::json::parse(json.out)["weather"]["period"]);
 
     ASSERT_EQ(0, RunTool({"set", path, "schedule.fontSize=2", "owner.text=홍길동\n010", "items.4.shown=0"}).status);
     std::vector<uint8_t> bytes = HostBytes(path);
@@ -108,14 +80,11 @@ TEST_F(SettingsToolTest, RefusesWhatItCannotReadOrChange)
     PutHostBytes(path, shortFile);
     ToolRun dump = RunTool({"dump", "--json", path});
     EXPECT_EQ(0, dump.status);
-    EXPECT_NE(std::string::npos, dump.out.find("\"headerFlags\": 6,"));
+    EXPECT_EQ(6, nlohmann::json::parse(dump.out)["schedule"]["headerFlags"]);
     EXPECT_EQ(1, RunTool({"set", path, "alarm.oneLine=0"}).status);
     EXPECT_EQ(shortFile, HostBytes(path));
 
     EXPECT_EQ(1, RunTool({"dump", (m_folder / "missing.dat").string()}).status);
-    EXPECT_EQ(1, RunTool({"set", path, "alarm.oneLine=zero"}).status);
-    EXPECT_EQ(2, RunTool({"create", path, "--as", "planner"}).status);
-    EXPECT_EQ(2, RunTool({"frobnicate"}).status);
     ToolRun help = RunTool({"--help"});
     EXPECT_EQ(0, help.status);
     EXPECT_NE(std::string::npos, help.out.find("NOONLIT_DEVICE"));
@@ -137,7 +106,81 @@ TEST_F(SettingsToolTest, DevicePathFollowsTheSettingsProgramsShareModes)
     ASSERT_EQ(0, RunTool({"set", path, "weather.region=7"}).status);
     ToolRun json = RunTool({"dump", "--json", path});
     EXPECT_EQ(0, json.status);
-    EXPECT_NE(std::string::npos, json.out.find("\"weather\": {\"region\": 7, \"period\": 0,"));
+    nlohmann::json weather = nlohmann::json::parse(json.out)["weather"];
+    EXPECT_EQ(7, weather["region"]);
+    EXPECT_EQ(0, weather["period"]);
+}
+
+// Bad command lines: exit 2, one line naming the fault, and the file as it was.
+TEST_F(SettingsToolTest, BadCommandLinesChangeNothing)
+{
+    const std::string path = HostPath();
+    ASSERT_EQ(0, RunTool({"create", path, "--as", "today"}).status);
+    const std::vector<uint8_t> before = HostBytes(path);
+    struct Case { std::vector<std::string> args; const char* named; };
+    const Case cases[] = {
+        {{"frobnicate"}, "frobnicate"},
+        {{"dump", "--jsn", path}, "--jsn"},
+        {{"create", path, "--as"}, "--as"},
+        {{"create", path, "--as", "planner"}, "planner"},
+        {{"create", path, "--as=planner"}, "planner"},
+        {{"set", path}, "assignments"},
+        {{"set", path, "schedule.fontSize=3"}, "schedule.fontSize takes 0 to 2"},
+        {{"set", path, "alarm.oneLine=0", "weather.region=13"}, "weather.region"},
+        {{"set", path, "items.0.kind=0"}, "items.0.kind"},
+        {{"set", path, "alarm.oneLine=zero"}, "alarm.oneLine"},
+        {{"set", path, "schedule.size=1"}, "schedule.size"},
+        {{"planner", "SHour=2"}, "SHour takes 0 to 1"},
+        {{"planner", "Nothing=1"}, "Nothing"},
+        {{"dump"}, "path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args.back() : std::string()));
+        ToolRun run = RunTool(c.args);
+        EXPECT_TRUE(IsOneLineUsageError(run)) << run.status << " [" << run.out << "] [" << run.err << "]";
+        EXPECT_NE(std::string::npos, run.err.find(c.named)) << run.err;
+        EXPECT_EQ(before, HostBytes(path));
+    }
+    ToolRun set = RunTool({"set", path, "--", "schedule.fontSize=2"});
+    EXPECT_EQ(0, set.status) << set.err;
+    EXPECT_EQ(2, HostBytes(path)[81]);
+}
+
+// Host files: a folder or a device is refused with a message, a long file is read only as far as
+// the format goes, and the new file is made beside the target exclusively, never through a link
+// planted at a name the tool would use.
+TEST_F(SettingsToolTest, HostFilesAreRegularFilesReadWithinTheFormat)
+{
+    for (const std::string& bad : {m_folder.string(), std::string("/dev/zero"), std::string("/dev/null")}) {
+        SCOPED_TRACE(bad);
+        ToolRun dump = RunTool({"dump", bad});
+        EXPECT_EQ(1, dump.status);
+        EXPECT_NE(std::string::npos, dump.err.find("not a regular file")) << dump.err;
+        EXPECT_EQ(1, RunTool({"set", bad, "alarm.oneLine=0"}).status);
+    }
+    const std::string path = HostPath();
+    std::vector<uint8_t> longer = DefaultEnvFileImage(EnvCreator::TodayItem);
+    longer.resize(1 << 20, 0xAB);
+    PutHostBytes(path, longer);
+    ToolRun dump = RunTool({"dump", path});
+    EXPECT_EQ(0, dump.status);
+    EXPECT_NE(std::string::npos, dump.out.find("VAro.dat, 12538 bytes")) << dump.out.substr(0, 80);
+    EXPECT_EQ(1, RunTool({"set", path, "alarm.oneLine=0"}).status);
+    EXPECT_EQ(longer, HostBytes(path));
+
+    const std::string victim = (m_folder / "victim.txt").string();
+    PutHostBytes(victim, {'k', 'e', 'e', 'p'});
+    ASSERT_EQ(0, symlink(victim.c_str(), (path + ".new").c_str()));
+    std::filesystem::remove(path);
+    ASSERT_EQ(0, RunTool({"create", path, "--as", "today"}).status);
+    EXPECT_EQ(DefaultEnvFileImage(EnvCreator::TodayItem), HostBytes(path));
+    EXPECT_EQ((std::vector<uint8_t> {'k', 'e', 'e', 'p'}), HostBytes(victim));
+    EXPECT_EQ(0, RunTool({"set", path, "alarm.oneLine=0"}).status);
+    EXPECT_EQ((std::vector<uint8_t> {'k', 'e', 'e', 'p'}), HostBytes(victim));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        files += entry.path().filename().string().find("VAro.dat") != std::string::npos;
+    EXPECT_EQ(2, files);   // VAro.dat and the planted VAro.dat.new, nothing more
 }
 
 } // namespace

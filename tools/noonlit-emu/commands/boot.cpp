@@ -1,0 +1,89 @@
+// tools/noonlit-emu/commands/boot.cpp: noonlit-emu boot.
+#include <ostream>
+
+#include "device/base/device_folder.h"
+#include "device/base/store.h"
+#include "device/ipc/desktop_window.h"
+#include "device/ipc/shared_surfaces.h"
+#include "device/win/window_api.h"
+#include "tools/noonlit-emu/emu_command.h"
+#include "tools/stand-ins/device_programs.h"
+
+namespace {
+
+// The shell's poll timer on its host window: a poll asks every item whether it changed.
+constexpr UINT_PTR kShellPollTimer = 1;
+constexpr int kStartMs = 10000;
+constexpr int kPaintMs = 5000;
+
+bool SameScreen(const Surface& a, const Surface& b)
+{
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Get(x, y) != b.Get(x, y))
+                return false;
+    return true;
+}
+
+// Waits until two compositions of the screen 100 ms apart are the same: the paints the shell's
+// queue held are done.
+bool WaitForSettledScreen()
+{
+    Surface last = ComposeDeviceScreen();
+    return WaitFor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(90));
+        Surface now = ComposeDeviceScreen();
+        bool same = SameScreen(last, now);
+        last = std::move(now);
+        return same;
+    }, kPaintMs);
+}
+
+// The Today screen is up when its items have painted, have been polled once (the first poll is
+// when an item reads the battery, the clock and its data), and have painted what the poll changed.
+bool WaitForFirstPaint(HWND desktop)
+{
+    HWND view = GetWindow(desktop, GW_CHILD);
+    HWND host = view ? GetWindow(view, GW_CHILD) : nullptr;
+    if (!host || !WaitForSettledScreen())
+        return false;
+    SendMessageW(host, WM_TIMER, kShellPollTimer, 0);
+    return WaitForSettledScreen();
+}
+
+} // namespace
+
+int BootScreen(ToolCli::Run& run)
+{
+    if (!Store::Get()) {
+        run.err << "store.db cannot be opened in " << DeviceFolder().string() << "\n";
+        return 1;
+    }
+    if (!InstallDevicePrograms(run.err))
+        return 1;
+    if (GetDesktopWindow()) {
+        run.out << "the Today screen runs already\n";
+        return 0;
+    }
+    if (!StartDeviceProgram(run, u"\\Windows\\explorer.exe", u""))
+        return 1;
+    if (!WaitFor([] { return GetDesktopWindow() != nullptr; }, kStartMs)) {
+        run.err << "the Today screen did not come up; see noonlit-emu log today\n";
+        return 1;
+    }
+    if (!WaitForFirstPaint(GetDesktopWindow())) {
+        run.err << "the Today screen came up but did not finish painting; see noonlit-emu log today\n";
+        return 1;
+    }
+    run.out << "booted " << DeviceFolder().string() << "\n";
+    return 0;
+}
+
+void RegisterBootCommand(Emu& emu)
+{
+    emu.Command("boot",
+                "Put \\Windows\\explorer.exe and the stand-in programs on the device (links to this build's "
+                "programs) and start the Today screen, unless it runs already; returns once its items have "
+                "painted.",
+                BootScreen);
+}
