@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "device/ipc/shared_surfaces.h"
 #include "device/testing/device_folder_test.h"
 #include "device/win/window_api.h"
+#include "tools/noonlit-emu/emu_commands.h"
 #include "tools/noonlit-emu/serve/screen_server.h"
 
 namespace {
@@ -208,6 +210,25 @@ TEST_F(ScreenServerTest, TheServerRefusesWhatTheRulesRefuse)
     auto nowhere = client.Get(("/nowhere?token=" + token).c_str());
     ASSERT_TRUE(nowhere);
     EXPECT_EQ(404, nowhere->status);
+}
+
+} // namespace
+
+namespace {
+
+using ServeCommandLine = DeviceFolderTest;
+
+TEST_F(ServeCommandLine, RefusesBadPortsAndAddressesBeforeServing)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> {
+             {"serve", "--port", "70000"}, {"serve", "--port", "x"}, {"serve", "--listen", "localhost"},
+             {"serve", "--listen", "300.1.2.3"}, {"serve", "extra"}}) {
+        SCOPED_TRACE(args.back());
+        std::ostringstream out, err;
+        EXPECT_EQ(2, RunEmulator(args, out, err));
+        EXPECT_FALSE(err.str().empty());
+    }
+    EXPECT_FALSE(ScreenIsWatched());
 }
 
 } // namespace
