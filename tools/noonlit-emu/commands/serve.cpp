@@ -20,10 +20,20 @@ struct ServeArgs {
     std::string listen;                    // empty: loopback, no token
 };
 
-bool IsAddress(const std::string& text)
+// Why TEXT cannot be served on, or empty. An unspecified address (0.0.0.0, ::) names no address a
+// browser's Host header could carry, so every request would be refused.
+std::string AddressFault(const std::string& text)
 {
-    unsigned char buffer[16];
-    return inet_pton(AF_INET, text.c_str(), buffer) == 1 || inet_pton(AF_INET6, text.c_str(), buffer) == 1;
+    unsigned char buffer[16] = {};
+    if (inet_pton(AF_INET, text.c_str(), buffer) == 1)
+        return buffer[0] | buffer[1] | buffer[2] | buffer[3] ? "" : "name the one address to serve on, not " + text;
+    if (inet_pton(AF_INET6, text.c_str(), buffer) == 1) {
+        unsigned char any = 0;
+        for (unsigned char b : buffer)
+            any |= b;
+        return any ? "" : "name the one address to serve on, not " + text;
+    }
+    return "not an IP address: " + text;
 }
 
 int Serve(ToolCli::Run& run, const ServeArgs& args)
@@ -74,7 +84,6 @@ void RegisterServeCommand(Emu& emu)
     command->add_option("--port", args->port, "the port (0: any free one)")->check(CLI::Range(0, 65535))
         ->type_name("N")->capture_default_str();
     command->add_option("--listen", args->listen, "listen on this IP address instead of 127.0.0.1")
-        ->check(CLI::Validator([](std::string& text) { return IsAddress(text) ? "" : "not an IP address: " + text; },
-                               "ADDRESS"))
+        ->check(CLI::Validator([](std::string& text) { return AddressFault(text); }, "ADDRESS"))
         ->type_name("ADDRESS");
 }

@@ -222,7 +222,8 @@ TEST_F(ServeCommandLine, RefusesBadPortsAndAddressesBeforeServing)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> {
              {"serve", "--port", "70000"}, {"serve", "--port", "x"}, {"serve", "--listen", "localhost"},
-             {"serve", "--listen", "300.1.2.3"}, {"serve", "extra"}}) {
+             {"serve", "--listen", "300.1.2.3"}, {"serve", "--listen", "0.0.0.0"}, {"serve", "--listen", "::"},
+             {"serve", "extra"}}) {
         SCOPED_TRACE(args.back());
         std::ostringstream out, err;
         EXPECT_EQ(2, RunEmulator(args, out, err));
