@@ -42,7 +42,7 @@ std::vector<uint8_t> EncodePng(const Surface& surface)
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(static_cast<size_t>(surface.Width()) * 3);
-    bool ok = false;
+    volatile bool ok = false;              // set after setjmp, read after a longjmp
     if (png && info && setjmp(png_jmpbuf(png)) == 0) {
         png_set_write_fn(png, &out, AppendBytes, NoFlush);
         png_set_IHDR(png, info, surface.Width(), surface.Height(), 8, PNG_COLOR_TYPE_RGB,

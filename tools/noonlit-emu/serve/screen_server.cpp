@@ -265,7 +265,9 @@ struct ScreenServer::Impl : ServeDevice {
             for (char* p = buffer; p < buffer + n;) {
                 auto* event = reinterpret_cast<inotify_event*>(p);
                 std::string name = event->len ? event->name : "";
-                if (event->wd == runWatch && IsSurfaceFileName(name))
+                if (event->mask & IN_Q_OVERFLOW)
+                    surfaces = true;           // events were lost: compose anyway
+                else if (event->wd == runWatch && IsSurfaceFileName(name))
                     surfaces = true;
                 else if (event->wd == logWatch && name.size() > 4 && name.substr(name.size() - 4) == ".log")
                     logs.push_back(name);
