@@ -44,7 +44,21 @@ function post(path, body) {
   return fetch(path, {method: "POST", headers, body: JSON.stringify(body)})
     .then((r) => r.json()).catch(() => ({}));
 }
-function showClock(c) { if (c && c.clock) document.getElementById("clock").textContent = "device clock: " + c.clock + " (" + c.mode + ")"; }
+// The device clock as the last event or answer gave it; a running clock (host or offset) goes on
+// ticking here in the page, a fixed one stands.
+let clockBase = null;
+function paintClock() {
+  if (!clockBase) return;
+  const now = clockBase.mode === "fixed" ? clockBase.device : clockBase.device + (Date.now() - clockBase.at);
+  document.getElementById("clock").textContent =
+    "device clock: " + new Date(now).toISOString().slice(0, 19).replace("T", " ") + " (" + clockBase.mode + ")";
+}
+function showClock(c) {
+  if (!c || !c.clock) return;
+  clockBase = {device: Date.parse(c.clock + "Z"), at: Date.now(), mode: c.mode};
+  paintClock();
+}
+setInterval(paintClock, 1000);
 function loadFrame() {
   if (loading || wantedFrame === shownFrame) return;
   loading = true;
