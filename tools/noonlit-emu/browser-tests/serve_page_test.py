@@ -122,8 +122,6 @@ def main():
         text_rows = sum(1 for y in range(26, 294) if sum(dark(p) for p in screen[y][:220]) > 3)
         if text_rows < 60:
             fail("the item area shows too little text: %d rows" % text_rows)
-        if picture:
-            browser.save_screenshot(picture)
 
         # A tap on an appointment line: the item outlines it and restores it 200 ms later.
         image = browser.find_element("id", "screen")
@@ -191,6 +189,9 @@ def main():
             time.sleep(0.05)
         if "options text noon" not in log:
             fail("the item did not get the typed text; the page's log strip holds: " + log[-500:])
+        if picture:
+            time.sleep(0.5)                     # the dialog's frame goes, the log strip fills
+            browser.save_screenshot(picture)
         print("PASS: page, item pixels, tap, scroll, options and typing")
     finally:
         if browser:
