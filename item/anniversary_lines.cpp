@@ -38,13 +38,21 @@ int Gap(const Date& from, const Date& to)
     return PVL_Calc_DayGap(from.year, from.month, from.day, to.year, to.month, to.day);
 }
 
-// The solar date of the anniversary's month and day in YEAR.
-Date InYear(const _stAnniversaryNode& node, int year)
+// The solar date of a stored (solar or lunar) YEAR, MONTH, DAY; false for a lunar date outside
+// the conversion table, which PVL_Lun2Sol answers with 0, 0, 0.
+bool SolarDate(const _stAnniversaryNode& node, int year, int month, int day, Date& date)
 {
-    Date date {year, node.nMonth, node.nDay};
-    if (!node.bSolar)
-        PVL_Lun2Sol(year, node.nMonth, node.nDay, date.year, date.month, date.day);
-    return date;
+    date = Date {year, month, day};
+    if (node.bSolar)
+        return true;
+    PVL_Lun2Sol(year, month, day, date.year, date.month, date.day);
+    return date.year != 0;
+}
+
+// The solar date of the anniversary's month and day in YEAR.
+bool InYear(const _stAnniversaryNode& node, int year, Date& date)
+{
+    return SolarDate(node, year, node.nMonth, node.nDay, date);
 }
 
 bool PlainDate(int month, int day)
@@ -62,17 +70,20 @@ void Countdown(AnniversaryEntry& entry, const Date& today)
         entry.bCountdownValid = PlainDate(node.nMonth, node.nDay) ? 1 : 0;
     }
     if (entry.bCountdownValid) {
-        Date next = InYear(node, today.year);
-        if (Before(next, today))
-            next = InYear(node, today.year + 1);
-        entry.nDaysLeft = Gap(today, next);
+        Date next;
+        bool known = InYear(node, today.year, next);
+        if (known && Before(next, today))
+            known = InYear(node, today.year + 1, next);
+        if (known)
+            entry.nDaysLeft = Gap(today, next);
+        else
+            entry.bCountdownValid = 0;  // a date the table cannot place has no countdown
     }
-    if (entry.bSecondLine) {
-        Date base {node.nYear, node.nMonth, node.nDay};
-        if (!node.bSolar)
-            PVL_Lun2Sol(node.nYear, node.nMonth, node.nDay, base.year, base.month, base.day);
+    Date base;
+    if (entry.bSecondLine && !SolarDate(node, node.nYear, node.nMonth, node.nDay, base))
+        entry.bSecondLine = 0;          // nor a base date it cannot place
+    if (entry.bSecondLine)
         entry.nBaseGap = Before(today, base) ? Gap(today, base) : -Gap(base, today);
-    }
 }
 
 void Insert(std::vector<AnniversaryEntry>& list, const AnniversaryEntry& entry)

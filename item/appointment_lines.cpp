@@ -70,9 +70,10 @@ bool IsPrivateHidden(const _stAptNode& node, int privateMode)
     return (node.dwMarks & kPrivateMark) && privateMode == 2;
 }
 
+// An end hour of 24 is midnight: the morning's hour 0, shown as 12.
 LPCWSTR HalfDay(int hour)
 {
-    return hour < 12 ? u"오전" : u"오후";
+    return hour < 12 || hour == 24 ? u"오전" : u"오후";
 }
 
 int TwelveHour(int hour)

@@ -17,4 +17,10 @@ public:
     virtual int Height() = 0;
     virtual void Paint(HWND hwnd, HDC hdc) = 0;
     virtual void Tap(POINT pt, HDC hdc) = 0;
+    // The item's loading marks every panel unloaded before it loads the shown ones; a panel that
+    // the current loading did not reach draws nothing and takes no tap.
+    void ForgetLoad() { m_loaded = false; }
+
+protected:
+    bool m_loaded = false;
 };

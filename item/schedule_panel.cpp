@@ -13,6 +13,8 @@
 #include "item/fit_text.h"
 #include "item/layout.h"
 #include "item/pim_link.h"
+#include "item/planner_launch.h"
+#include "item/power_popup.h"
 #include "item/task_lines.h"
 #include "settings/envfile/env_file.h"
 
@@ -75,7 +77,7 @@ bool SchedulePanel::Load(EnvFile& file, HWND hwnd)
     LoadImages();
     MakeFonts();
     file.ReadSchedule(m_options);
-    // FIXME: the planner and map program paths are looked up with the taps that launch them.
+    LookUpProgramPaths(m_paths);
     ReadPlannerOptions();
     if (!Pim().Initialize(kItemEnv, hwnd))
         return false;
@@ -292,8 +294,23 @@ void SchedulePanel::Tap(POINT pt, HDC hdc)
     const HotSpot* spot = m_hotSpots.Find(pt);
     if (!spot)
         return;
-    // FIXME: the planner, the alarm program and the power popup are started by their own taps.
     ShowTapFeedback(hdc, spot->rc);
+    switch (spot->kind) {
+    case HotSpotKind::HeaderLine:
+        if (m_options.nTapTarget == 0) {
+            StartAlarmProgram();
+            return;
+        }
+        break;
+    case HotSpotKind::Battery:
+        OpenPowerPopup(Item().window);
+        return;
+    case HotSpotKind::Appointment:
+    case HotSpotKind::Task:
+    case HotSpotKind::Anniversary:
+        break;
+    }
+    DeliverCommandLine(m_paths, CommandLineFor(*spot, m_options.nTapTarget, Item().moment));
 }
 
 bool SchedulePanel::CheckTime()
@@ -303,7 +320,8 @@ bool SchedulePanel::CheckTime()
     CurrentMoment& stored = Item().moment;
     const CurrentMoment now = ReadCurrentMoment();
     if (now.SameDay(stored)) {
-        if (now.nHour == stored.nHour && now.nMinute - stored.nMinute <= kMinutesBeforeRedraw)
+        const int minutes = now.nMinute - stored.nMinute;   // a clock set back within the hour redraws
+        if (now.nHour == stored.nHour && minutes >= 0 && minutes <= kMinutesBeforeRedraw)
             return false;
     } else {
         Pim().SetCurrDay(now.nYear, now.nMonth, now.nDay);

@@ -13,6 +13,7 @@
 #include "device/gdi/gdi_constants.h"
 #include "item/hot_spot.h"
 #include "item/panel.h"
+#include "item/planner_launch.h"
 #include "settings/envfile/env_layout.h"
 
 struct _stAptNode;
@@ -50,6 +51,7 @@ public:
     PlannerOptions& Planner() { return m_planner; }
     const HotSpotTable& HotSpots() const { return m_hotSpots; }
     int BatteryLevel() const { return m_batteryLevel; }
+    const ProgramPaths& Paths() const { return m_paths; }
     // The line height of the list text font that the font-size option chooses.
     int ListLineHeight() const;
     HFONT ListFont() const;
@@ -78,6 +80,7 @@ private:
     int m_lineHeights[3] = {11, 13, 15}; // small, normal, large
 
     EnvSchedule m_options = {6, 1, 0, 1, 2, 2};
+    ProgramPaths m_paths;
     PlannerOptions m_planner;
     bool m_initialized = false;
 

@@ -1,4 +1,4 @@
-// bench/aptview: the appointment view over a store of 100,000 appointments, 200 of them
+// bench/aptview: the appointment view over a store of 65,535 appointments, 200 of them
 // recurring (every type, a tenth with a changed and a deleted occurrence), five a day from 1977
 // to 2031: the Today item's seven-day read from a fresh reset, the same with the reset's idle
 // load given way to a tap (so the reads load the months), a reset with the recurring list read
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kAppointments = 100000;
+constexpr int kAppointments = 65535;   // the platform's per-database record limit
 constexpr int kRecurring = 200;
 constexpr int kPerDay = 5;
 constexpr int64_t kTicksPerMinute = 600000000LL;

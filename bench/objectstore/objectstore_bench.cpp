@@ -1,5 +1,5 @@
 // bench/objectstore: the month load of an appointment list over stores of 1,000, 10,000 and
-// 100,000 appointments: seek to the first appointment at or after the start of the previous
+// 65,535 appointments: seek to the first appointment at or after the start of the previous
 // month, then read twelve properties of every record up to the end of the asked month.
 // Every store has five appointments a day, so the two months hold the same ~300 records in each:
 // the time per load, the records read and the memory should not follow the store's size.
@@ -203,15 +203,15 @@ void WalkEqualKeys(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 
-BENCHMARK(MonthLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SeekGreater)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MonthLoad)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SeekGreater)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WalkEqualKeys)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The stores live in the temporary folder only while the benchmarks run.
 struct RemoveStores {
     ~RemoveStores()
     {
-        for (int count : {1000, 10000, 100000})
+        for (int count : {1000, 10000, 65535})
             std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                                         ("noonlit-bench-objectstore-" + std::to_string(count) + "-" + std::to_string(getpid())));
     }

@@ -1,5 +1,5 @@
 // bench/pimstore: Pimvale's list loaders over stores of different sizes.
-//  - LoadMonthApt over 1,000, 10,000 and 100,000 appointments, five a day in every store, so a
+//  - LoadMonthApt over 1,000, 10,000 and 65,535 appointments, five a day in every store, so a
 //    month holds the same ~150 appointments whatever the store's size: the load reads the asked
 //    and the previous month only, and its time should not follow the store.
 //  - LoadTasks over 1,000 and 10,000 tasks: a full pass, so its time follows the count.
@@ -210,7 +210,7 @@ void LoadTasks(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(LoadMonthApt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadMonthApt)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadTasks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

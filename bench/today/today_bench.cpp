@@ -1,4 +1,4 @@
-// bench/today: the Today item over a store of 100,000 appointments, five a day from 1977 and
+// bench/today: the Today item over a store of 65,535 appointments, five a day from 1977 and
 // thirty on 4 June 2004, where the device clock stands at 10:00 (Korea):
 // - the host's refresh query when nothing is pending (asked every two seconds), with the
 //   allocations and SQLite statements it makes (none is the goal);
@@ -70,7 +70,7 @@ std::atomic<long> s_allocations {0};
 
 namespace {
 
-constexpr int kAppointments = 100000;
+constexpr int kAppointments = 65535;   // the platform's per-database record limit
 constexpr int kToday = 30;                  // on 4 June 2004, from 11:00 every ten minutes
 constexpr int kPerDay = 5;
 constexpr int64_t kTicksPerMinute = 600000000LL;
@@ -211,7 +211,7 @@ void Pump()
         DispatchMessageW(&msg);
 }
 
-// The item hosted in this process over the store of 100,000, with Pimvale itself.
+// The item hosted in this process over the store of 65,535, with Pimvale itself.
 struct Host {
     Host()
     {
@@ -300,7 +300,7 @@ void PaintThirtyAppointments(benchmark::State& state)
 BENCHMARK(PaintThirtyAppointments)->Unit(benchmark::kMicrosecond);
 
 // A change in the store resets the view and the item paints anew: the months are loaded from the
-// 100,000 again; with argument 1 the recurring list is read again too, as a change report makes it.
+// 65,535 again; with argument 1 the recurring list is read again too, as a change report makes it.
 void PaintAfterViewReset(benchmark::State& state)
 {
     Host& host = TheHost();

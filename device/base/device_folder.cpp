@@ -1,11 +1,13 @@
 // device/base/device_folder.cpp: the device folder of this process and the stop hooks.
 #include "device/base/device_folder.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,17 +35,32 @@ std::filesystem::path DefaultFolder()
 
 bool MakeStructure(const std::filesystem::path& folder)
 {
-    std::error_code ec;
     for (const char* sub : {"root/Windows", "root/Program Files", "root/My Documents", "root/Temp",
                             "root/Storage Card", "run", "log"}) {
-        std::filesystem::create_directories(folder / sub, ec);
-        if (ec)
+        if (!MakePrivateFolders(folder / sub))
             return false;
     }
     return true;
 }
 
 } // namespace
+
+bool MakePrivateFolders(const std::filesystem::path& folder)
+{
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec);
+}
+
+void KeepPrivate(const std::filesystem::path& file)
+{
+    chmod(file.c_str(), 0600);
+}
 
 bool StartDevice(const std::filesystem::path& folder)
 {

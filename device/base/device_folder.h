@@ -22,5 +22,11 @@ std::filesystem::path DeviceRootFolder();   // root/
 std::filesystem::path DeviceRunFolder();    // run/
 std::filesystem::path DeviceLogFolder();    // log/
 
+// Creates FOLDER and its missing parents as the owner's only (0700), as every folder of a device
+// is made: it holds a person's calendar and contacts. False when one cannot be made.
+bool MakePrivateFolders(const std::filesystem::path& folder);
+// Makes FILE the owner's only (0600); for device files written through host streams.
+void KeepPrivate(const std::filesystem::path& file);
+
 // Called by StopDevice, most recently added first. Areas register their reset once.
 void AddDeviceStopHook(std::function<void()> hook);

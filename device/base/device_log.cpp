@@ -23,7 +23,7 @@ void WriteDeviceLog(std::string_view channel, std::string_view line)
     text.append(line);
     if (text.empty() || text.back() != '\n')
         text.push_back('\n');
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return;   // a log that cannot be written is not the caller's failure
     ssize_t ignored = write(fd, text.data(), text.size());

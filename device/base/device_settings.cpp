@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "device/base/device_folder.h"
+#include "device/base/mapped_record.h"
 #include "device/base/store.h"
 
 namespace {
@@ -30,60 +31,12 @@ struct SequenceRecord {
     std::atomic<uint32_t> sequence;
 };
 
-struct SequenceState {
-    std::mutex lock;                       // guards record and hookAdded
-    SequenceRecord* record = nullptr;      // this device's mapping, dropped when it stops
-    bool hookAdded = false;
-};
-
-SequenceState& Sequence()
-{
-    static SequenceState* state = new SequenceState;
-    return *state;
-}
-
-void UnmapSequence()
-{
-    SequenceState& state = Sequence();
-    std::scoped_lock lock(state.lock);
-    if (state.record)
-        munmap(state.record, sizeof(SequenceRecord));
-    state.record = nullptr;
-}
-
-// The mapped record, made on first use by one process at a time; nullptr when it cannot be had.
+// The mapped record; nullptr when it cannot be had.
 SequenceRecord* SequenceOfDevice()
 {
-    SequenceState& state = Sequence();
-    std::scoped_lock lock(state.lock);
-    if (state.record)
-        return state.record;
-    const std::filesystem::path path = DeviceRunFolder() / "settings";
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return nullptr;
-    flock(fd, LOCK_EX);
-    struct stat st {};
-    const bool fresh =
-        fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(sizeof(SequenceRecord));
-    void* map = MAP_FAILED;
-    if (!fresh || ftruncate(fd, sizeof(SequenceRecord)) == 0)
-        map = mmap(nullptr, sizeof(SequenceRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (map != MAP_FAILED) {
-        auto* record = static_cast<SequenceRecord*>(map);
-        if (fresh || record->magic != kMagic) {
-            record->sequence.store(0);
-            record->magic = kMagic;
-        }
-        state.record = record;
-    }
-    flock(fd, LOCK_UN);
-    close(fd);
-    if (state.record && !state.hookAdded) {
-        state.hookAdded = true;
-        AddDeviceStopHook(UnmapSequence);
-    }
-    return state.record;
+    static MappedRecord* sequence = new MappedRecord("settings", sizeof(SequenceRecord), kMagic,
+                                                     [](void*) {});
+    return static_cast<SequenceRecord*>(sequence->Get());
 }
 
 void BumpSequence()

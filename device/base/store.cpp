@@ -2,44 +2,96 @@
 #include "device/base/store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include <sqlite3.h>
 
 #include "device/base/device_folder.h"
 #include "device/base/device_log.h"
+#include "device/base/winerror.h"
 
 namespace {
 
 Store* s_store = nullptr;           // guarded by Store::Lock()
 bool s_hookAdded = false;           // guarded by Store::Lock()
 
+thread_local int t_failureCode = SQLITE_OK;   // the last failed call's extended result code
+thread_local int t_failureErrno = 0;          // and the host error behind it
+
+// The log is checkpointed into store.db once it holds kWalCheckpointPages (as SQLite's own
+// autocheckpoint would); a checkpoint cannot finish while readers still use older frames, so
+// under many busy processes the log would grow without end. A writer that finds it past
+// kWalTruncatePages waits for the readers and empties it (truncating checkpoint), and a log
+// reset keeps at most kWalSizeLimit bytes of its file.
+constexpr int kBusyTimeoutMs = 10000;   // how long a statement waits for another process's lock
+constexpr int kWalCheckpointPages = 1000;
+constexpr int kWalTruncateWaitMs = 200;
+constexpr int kWalTruncatePages = 2048;
+constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit=8388608";
+
+int CheckpointAfterCommit(void*, sqlite3* db, const char* name, int pages)
+{
+    if (pages >= kWalTruncatePages) {
+        // It holds the write lock while it waits, so it waits briefly: other writers go on.
+        sqlite3_busy_timeout(db, kWalTruncateWaitMs);
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    } else if (pages >= kWalCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;   // a checkpoint that could not finish is tried again after the next commit
+}
+
+bool IsCorrupt(int code)
+{
+    int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A connection ready for use, or nullptr with the failure noted.
 sqlite3* OpenChecked(const std::filesystem::path& path)
 {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        Store::NoteFailure(db, rc);
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 10000);
-    bool healthy = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (healthy) {
+    chmod(path.c_str(), 0600);   // a person's calendar and contacts; the log files follow its mode
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        healthy = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-                  sqlite3_step(stmt) == SQLITE_ROW &&
-                  std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW)
+                rc = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok"
+                         ? SQLITE_OK : SQLITE_CORRUPT;
+        }
         sqlite3_finalize(stmt);
     }
-    if (!healthy) {
+    if (rc != SQLITE_OK) {
+        Store::NoteFailure(db, rc);
+        // Closing would checkpoint the log into a file that may be corrupt or busy and delete
+        // it; the log stays as it is.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
         return nullptr;
     }
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kWalSizeLimit, nullptr, nullptr, nullptr);
+    sqlite3_wal_hook(db, CheckpointAfterCommit, nullptr);
     return db;
 }
 
+// Moves the store and its log files to store.db.corrupt-N(-wal, -shm): what the log still holds
+// stays beside the file it belongs to.
 void MoveAside(const std::filesystem::path& path)
 {
     std::error_code ec;
@@ -49,10 +101,14 @@ void MoveAside(const std::filesystem::path& path)
         if (std::filesystem::exists(aside, ec))
             continue;
         std::filesystem::rename(path, aside, ec);
+        if (ec)
+            return;
         for (const char* suffix : {"-wal", "-shm"}) {
-            std::filesystem::path side = path;
+            std::filesystem::path side = path, sideAside = aside;
             side += suffix;
-            std::filesystem::remove(side, ec);
+            sideAside += suffix;
+            if (std::filesystem::exists(side, ec))
+                std::filesystem::rename(side, sideAside, ec);
         }
         WriteDeviceLog("device", "store.db could not be read; moved aside to " + aside.string() +
                                      " and a new store was made");
@@ -73,20 +129,51 @@ Store* Store::Get()
     std::scoped_lock lock(Lock());
     if (s_store)
         return s_store;
+    NoteFailure(nullptr, SQLITE_OK);
     std::filesystem::path path = DeviceFolder() / "store.db";
     sqlite3* db = OpenChecked(path);
-    if (!db) {
+    if (!db && IsCorrupt(t_failureCode)) {
         MoveAside(path);
         db = OpenChecked(path);
     }
-    if (!db)
+    if (!db) {
+        WriteDeviceLog("device", std::string("store.db cannot be opened: ") + sqlite3_errstr(t_failureCode));
         return nullptr;
+    }
     s_store = new Store(db);
     if (!s_hookAdded) {
         s_hookAdded = true;
         AddDeviceStopHook([] { Store::Close(); });
     }
     return s_store;
+}
+
+uint32_t Store::FailureError(uint32_t fallback)
+{
+    switch (t_failureCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ERROR_SHARING_VIOLATION;
+    case SQLITE_FULL: return ERROR_DISK_FULL;
+    case SQLITE_IOERR:
+        if (t_failureErrno == ENOSPC || t_failureErrno == EFBIG || t_failureErrno == EDQUOT)
+            return ERROR_DISK_FULL;
+        return fallback;
+    default: return fallback;
+    }
+}
+
+void Store::NoteFailure(sqlite3* db, int code)
+{
+    const int hostError = errno;   // SQLite does not always keep it (a short write)
+    if (code == SQLITE_OK) {
+        t_failureCode = SQLITE_OK;
+        t_failureErrno = 0;
+        return;
+    }
+    t_failureCode = db && code != SQLITE_MISUSE ? sqlite3_extended_errcode(db) : code;
+    if ((t_failureCode & 0xFF) == SQLITE_OK || (t_failureCode & 0xFF) == SQLITE_ROW)
+        t_failureCode = code;
+    t_failureErrno = db && sqlite3_system_errno(db) ? sqlite3_system_errno(db) : hostError;
 }
 
 void Store::Close()
@@ -112,7 +199,8 @@ sqlite3_stmt* Store::TakeStatement(const char* sql)
         return stmt;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    if (int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr); rc != SQLITE_OK) {
+        NoteFailure(m_db, rc);
         sqlite3_finalize(stmt);
         return nullptr;
     }
@@ -132,11 +220,21 @@ void Store::GiveBack(sqlite3_stmt* stmt)
     m_idle.emplace(sqlite3_sql(stmt), stmt);
 }
 
-bool Store::EnsureSchema(std::string_view area, const char* sql)
+bool Store::EnsureSchema(std::string_view area, const char* sql, const char* ready)
 {
     std::scoped_lock lock(Lock());
     if (std::find(m_schemas.begin(), m_schemas.end(), area) != m_schemas.end())
         return true;
+    if (ready) {
+        sqlite3_stmt* stmt = nullptr;
+        bool present = sqlite3_prepare_v2(m_db, ready, -1, &stmt, nullptr) == SQLITE_OK &&
+                       sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+        if (present) {
+            m_schemas.emplace_back(area);
+            return true;
+        }
+    }
     if (!Exec(sql))
         return false;
     m_schemas.emplace_back(area);
@@ -146,7 +244,10 @@ bool Store::EnsureSchema(std::string_view area, const char* sql)
 bool Store::Exec(const char* sql)
 {
     std::scoped_lock lock(Lock());
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        NoteFailure(m_db, rc);
+    return rc == SQLITE_OK;
 }
 
 int64_t Store::LastInsertRowid() const
@@ -209,12 +310,16 @@ Statement::Result Statement::Step()
 {
     if (!m_stmt)
         return Result::Error;
-    if (!sqlite3_stmt_readonly(m_stmt) && m_store.TakeFault())
+    if (!sqlite3_stmt_readonly(m_stmt) && m_store.TakeFault()) {
+        errno = 0;   // a fault of the hook, not of the disk
+        Store::NoteFailure(nullptr, SQLITE_IOERR);
         return Result::Error;
-    switch (sqlite3_step(m_stmt)) {
+    }
+    int rc = sqlite3_step(m_stmt);
+    switch (rc) {
     case SQLITE_ROW: return Result::Row;
     case SQLITE_DONE: return Result::Done;
-    default: return Result::Error;
+    default: Store::NoteFailure(m_store.Db(), rc); return Result::Error;
     }
 }
 
@@ -273,7 +378,9 @@ Transaction::Transaction(Store& store) : m_lock(Store::Lock()), m_store(store)
         return;
     }
     m_outer = true;
-    m_ok = sqlite3_exec(store.Db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    int rc = sqlite3_exec(store.Db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    m_ok = rc == SQLITE_OK;
+    Store::NoteFailure(store.Db(), rc);   // a success clears what an earlier failure left
 }
 
 Transaction::~Transaction()
@@ -289,8 +396,10 @@ bool Transaction::Commit()
     m_done = true;
     if (!m_outer)
         return true;
-    if (sqlite3_exec(m_store.Db(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+    int rc = sqlite3_exec(m_store.Db(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
         return true;
+    Store::NoteFailure(m_store.Db(), rc);
     sqlite3_exec(m_store.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }

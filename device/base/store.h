@@ -5,8 +5,10 @@
 //    so a statement is used by one thread at a time.
 // 3. Every write runs in a transaction (BEGIN IMMEDIATE), so a process killed mid-write leaves the
 //    old or the new state, never a mix. Other processes wait up to 10 s for the write lock.
-// 4. A store.db that SQLite cannot read or whose quick_check fails is moved aside to
-//    store.db.corrupt-N, logged in log/device.log, and a new one is made: never half-used.
+// 4. A store.db that SQLite finds corrupt or not a database (also by its quick_check) is moved
+//    aside to store.db.corrupt-N with its -wal and -shm beside it, logged in log/device.log, and a
+//    new one is made: never half-used. A store that is busy, locked, on a full disk or failing
+//    with I/O errors is left as it is: the open fails and FailureError tells why.
 // 5. Areas create their tables with EnsureSchema (idempotent, once per connection per area).
 // 6. The fault hook fails the N-th following write step with SQLITE_IOERR, for storage fault tests.
 // 7. SQL is prepared once per connection: a Statement takes an idle prepared statement of the same
@@ -31,10 +33,18 @@ public:
     // The process's store of the current device; nullptr only when store.db cannot be made at all.
     static Store* Get();
     static std::recursive_mutex& Lock();
+    // The Win32 error of this thread's last store failure (an open, a step, a transaction):
+    // ERROR_SHARING_VIOLATION while another process holds the store locked, ERROR_DISK_FULL when
+    // the disk or the file size limit is full, else FALLBACK.
+    static uint32_t FailureError(uint32_t fallback);
+    // Records a failure of the SQLite call that returned CODE on DB (nullptr: an open).
+    static void NoteFailure(sqlite3* db, int code);
 
     sqlite3* Db() const { return m_db; }
-    // Runs the area's CREATE TABLE IF NOT EXISTS statements once per connection.
-    [[nodiscard]] bool EnsureSchema(std::string_view area, const char* sql);
+    // Runs the area's CREATE TABLE IF NOT EXISTS statements once per connection. READY, when
+    // given, is a query that gives a row when the area is already in place: then nothing is
+    // written, so a store write-locked by another process can still be read.
+    [[nodiscard]] bool EnsureSchema(std::string_view area, const char* sql, const char* ready = nullptr);
     [[nodiscard]] bool Exec(const char* sql);
     int64_t LastInsertRowid() const;
     int Changes() const;

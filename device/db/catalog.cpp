@@ -30,6 +30,13 @@ CREATE TABLE IF NOT EXISTS cedb_notify(
 CREATE INDEX IF NOT EXISTS cedb_notify_db ON cedb_notify(db);
 )sql";
 
+// Gives a row once every table and index above exists and the counter is set.
+constexpr const char* kSchemaReady =
+    "SELECT 1 FROM cedb_counter WHERE id = 1 AND NOT EXISTS (SELECT 1 FROM cedb_database WHERE 0) "
+    "AND NOT EXISTS (SELECT 1 FROM cedb_record WHERE 0) AND NOT EXISTS (SELECT 1 FROM cedb_notify WHERE 0) "
+    "AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('cedb_record_s0', "
+    "'cedb_record_s1', 'cedb_record_s2', 'cedb_record_s3', 'cedb_notify_db')) = 5";
+
 uint64_t s_epoch = 1;   // guarded by Store::Lock()
 bool s_hookAdded = false;
 
@@ -100,7 +107,7 @@ Store* ObjectStoreTables()
         });
     }
     Store* store = Store::Get();
-    if (!store || !store->EnsureSchema("cedb", kSchema))
+    if (!store || !store->EnsureSchema("cedb", kSchema, kSchemaReady))
         return nullptr;
     return store;
 }

@@ -70,15 +70,15 @@ CEOID CreateDatabase(const CEDBASEINFO& info)
     }
     Store* store = ObjectStoreTables();
     if (!store)
-        return Fail(ERROR_DISK_FULL, CEOID(0));
+        return Fail(Store::FailureError(ERROR_DISK_FULL), CEOID(0));
     Transaction tx(*store);
     if (!tx.Ok())
-        return Fail(ERROR_DISK_FULL, CEOID(0));
+        return Fail(Store::FailureError(ERROR_DISK_FULL), CEOID(0));
     if (FindDatabaseByName(*store, row.name))
         return Fail(ERROR_DUP_NAME, CEOID(0));
     row.oid = AllocateOid(*store);
     if (!row.oid || !InsertDatabase(*store, row) || !tx.Commit())
-        return Fail(ERROR_DISK_FULL, CEOID(0));
+        return Fail(Store::FailureError(ERROR_DISK_FULL), CEOID(0));
     return row.oid;
 }
 
@@ -88,7 +88,7 @@ HANDLE OpenDatabase(PCEOID poid, LPWSTR name, CEPROPID propid, DWORD flags, cons
         return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     Store* store = ObjectStoreTables();
     if (!store)
-        return Fail(ERROR_DISK_FULL, INVALID_HANDLE_VALUE);
+        return Fail(Store::FailureError(ERROR_DISK_FULL), INVALID_HANDLE_VALUE);
     std::optional<DatabaseRow> db;
     if (*poid) {
         db = FindDatabase(*store, *poid);
@@ -115,7 +115,7 @@ HANDLE OpenDatabase(PCEOID poid, LPWSTR name, CEPROPID propid, DWORD flags, cons
     if (req && req->hwnd) {
         int64_t registration = RegisterReportWindow(*store, req->hwnd, db->oid);
         if (!registration)
-            return Fail(ERROR_DISK_FULL, INVALID_HANDLE_VALUE);
+            return Fail(Store::FailureError(ERROR_DISK_FULL), INVALID_HANDLE_VALUE);
         handle->SetRegistration(registration);
     }
     HANDLE h = Kernel::Handles().Insert(std::move(handle));
@@ -129,7 +129,7 @@ CEOID SeekDatabase(DatabaseHandle& handle, DWORD type, DWORD_PTR value, WORD num
 {
     Store* store = ObjectStoreTables();
     if (!store)
-        return Fail(ERROR_DISK_FULL, CEOID(0));
+        return Fail(Store::FailureError(ERROR_DISK_FULL), CEOID(0));
     RecordCursor& cursor = handle.Cursor();
     CEOID oid = 0;
     switch (type) {
@@ -188,7 +188,7 @@ CEOID ReadRecord(DatabaseHandle& handle, DWORD flags, LPWORD count, const CEPROP
 {
     Store* store = ObjectStoreTables();
     if (!store)
-        return Fail(ERROR_DISK_FULL, CEOID(0));
+        return Fail(Store::FailureError(ERROR_DISK_FULL), CEOID(0));
     CEOID oid = handle.Cursor().Current(*store);
     if (!oid)
         return Fail(ERROR_NO_MORE_ITEMS, CEOID(0));
@@ -277,12 +277,12 @@ CEOID WriteRecord(DatabaseHandle& handle, CEOID oid, WORD count, const CEPROPVAL
         return Fail(ERROR_INVALID_PARAMETER, CEOID(0));
     Store* store = ObjectStoreTables();
     if (!store)
-        return Fail(ERROR_DISK_FULL, CEOID(0));
+        return Fail(Store::FailureError(ERROR_DISK_FULL), CEOID(0));
     bool created = oid == 0;
     {
         Transaction tx(*store);
         if (!tx.Ok())
-            return Fail(ERROR_DISK_FULL, CEOID(0));
+            return Fail(Store::FailureError(ERROR_DISK_FULL), CEOID(0));
         std::optional<DatabaseRow> db = FindDatabase(*store, handle.Database());
         if (!db)
             return Fail(ERROR_INVALID_HANDLE, CEOID(0));
@@ -302,15 +302,17 @@ CEOID WriteRecord(DatabaseHandle& handle, CEOID oid, WORD count, const CEPROPVAL
         if (record.size > CEDB_MAXRECORDSIZE || record.props.size() > 0xFFFF)
             return Fail(ERROR_INVALID_PARAMETER, CEOID(0));
         if (created) {
+            if (db->records >= CEDB_MAXNUMRECORDS)
+                return Fail(ERROR_DISK_FULL, CEOID(0));   // the platform's per-database limit
             oid = AllocateOid(*store);
             if (!oid)
-                return Fail(ERROR_DISK_FULL, CEOID(0));
+                return Fail(Store::FailureError(ERROR_DISK_FULL), CEOID(0));
         }
         record.oid = oid;
         record.db = db->oid;
         if (!SaveRecord(*store, *db, record, created) ||
             !TouchDatabase(*store, db->oid, created ? 1 : 0, record.size - oldSize) || !tx.Commit())
-            return Fail(ERROR_DISK_FULL, CEOID(0));
+            return Fail(Store::FailureError(ERROR_DISK_FULL), CEOID(0));
     }
     PostDatabaseChange(*store, handle.Database(), created ? DB_CEOID_CREATED : DB_CEOID_CHANGED, oid,
                        handle.Registration());
@@ -321,17 +323,17 @@ BOOL DeleteRecord(DatabaseHandle& handle, CEOID oid)
 {
     Store* store = ObjectStoreTables();
     if (!store)
-        return Fail(ERROR_DISK_FULL, FALSE);
+        return Fail(Store::FailureError(ERROR_DISK_FULL), FALSE);
     {
         Transaction tx(*store);
         if (!tx.Ok())
-            return Fail(ERROR_DISK_FULL, FALSE);
+            return Fail(Store::FailureError(ERROR_DISK_FULL), FALSE);
         RecordRow record;
         if (!oid || LoadRecord(*store, oid, record) == LoadResult::Missing || record.db != handle.Database())
             return Fail(ERROR_INVALID_HANDLE, FALSE);
         if (!DeleteRecordRow(*store, oid) || !TouchDatabase(*store, record.db, -1, -record.size) ||
             !tx.Commit())
-            return Fail(ERROR_DISK_FULL, FALSE);
+            return Fail(Store::FailureError(ERROR_DISK_FULL), FALSE);
     }
     RecordCursor& cursor = handle.Cursor();
     if (handle.AutoIncrement() && !cursor.AtEnd() && cursor.Current(*store) == oid)
@@ -344,14 +346,14 @@ BOOL DeleteDatabase(CEOID oid)
 {
     Store* store = ObjectStoreTables();
     if (!store)
-        return Fail(ERROR_DISK_FULL, FALSE);
+        return Fail(Store::FailureError(ERROR_DISK_FULL), FALSE);
     Transaction tx(*store);
     if (!tx.Ok())
-        return Fail(ERROR_DISK_FULL, FALSE);
+        return Fail(Store::FailureError(ERROR_DISK_FULL), FALSE);
     if (!oid || !FindDatabase(*store, oid))
         return Fail(ERROR_INVALID_HANDLE, FALSE);
     if (!DeleteDatabaseRows(*store, oid) || !tx.Commit())
-        return Fail(ERROR_DISK_FULL, FALSE);
+        return Fail(Store::FailureError(ERROR_DISK_FULL), FALSE);
     return TRUE;
 }
 
@@ -374,7 +376,7 @@ BOOL OidGetInfo(CEOID oid, CEOIDINFO& info)
 {
     Store* store = ObjectStoreTables();
     if (!store)
-        return Fail(ERROR_DISK_FULL, FALSE);
+        return Fail(Store::FailureError(ERROR_DISK_FULL), FALSE);
     if (std::optional<DatabaseRow> db = oid ? FindDatabase(*store, oid) : std::nullopt) {
         info.wObjType = OBJTYPE_DATABASE;
         info.wPad = 0;

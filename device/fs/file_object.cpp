@@ -70,7 +70,7 @@ OpenResult OpenDeviceFile(const ResolvedPath& path, DWORD access, DWORD share, D
 
     ShareTransaction opens;
     if (!opens.Ok())
-        return Failure(ERROR_GEN_FAILURE);
+        return Failure(Store::FailureError(ERROR_GEN_FAILURE));
     struct stat st {};
     bool existed = lstat(path.host.c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode))
@@ -83,15 +83,23 @@ OpenResult OpenDeviceFile(const ResolvedPath& path, DWORD access, DWORD share, D
     if (existed && !opens.MayOpen(key, access, share))
         return Failure(ERROR_SHARING_VIOLATION);
 
-    int fd = open(path.host.c_str(), OpenFlags(access, disposition), 0644);
+    int fd = open(path.host.c_str(), OpenFlags(access, disposition), 0600);
     if (fd < 0)
         return Failure(FileErrorFromErrno(errno));
     std::optional<int64_t> row = opens.Record(key, access, share);
     if (!row || !opens.Commit()) {
-        close(fd);
-        if (!existed)
-            unlink(path.host.c_str());
-        return Failure(ERROR_GEN_FAILURE);
+        DWORD error = Store::FailureError(ERROR_GEN_FAILURE);
+        // On a full disk an existing file can still be read when the open shares everything. It
+        // has no row, so only opens that refuse to share reading are not stopped by it.
+        bool sharedRead = existed && !(access & GENERIC_WRITE) &&
+                          (share & (FILE_SHARE_READ | FILE_SHARE_WRITE)) == (FILE_SHARE_READ | FILE_SHARE_WRITE);
+        if (error != ERROR_DISK_FULL || !sharedRead) {
+            close(fd);
+            if (!existed)
+                unlink(path.host.c_str());
+            return Failure(error);
+        }
+        row = 0;
     }
     // Truncation comes after the open is recorded, so a refused open never loses data.
     bool truncate = existed && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING);

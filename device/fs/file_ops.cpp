@@ -89,7 +89,7 @@ BOOL DeleteFileImpl(LPCWSTR lpFileName)
         return FailWith(ERROR_ACCESS_DENIED);
     ShareTransaction opens;
     if (!opens.Ok())
-        return FailWith(ERROR_GEN_FAILURE);
+        return FailWith(Store::FailureError(ERROR_GEN_FAILURE));
     if (opens.IsOpen(path->Key(), false))
         return FailWith(ERROR_SHARING_VIOLATION);
     if (unlink(path->host.c_str()) != 0)
@@ -144,7 +144,7 @@ BOOL MoveFileImpl(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName)
         return FailWith(ERROR_ALREADY_EXISTS);
     ShareTransaction opens;
     if (!opens.Ok())
-        return FailWith(ERROR_GEN_FAILURE);
+        return FailWith(Store::FailureError(ERROR_GEN_FAILURE));
     if (opens.IsOpen(from->Key(), true))
         return FailWith(ERROR_SHARING_VIOLATION);
     std::filesystem::path target = to->host;
@@ -201,7 +201,7 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES)
             return FailWith(ERROR_ALREADY_EXISTS);
         if (!path->parentExists)
             return FailWith(ERROR_PATH_NOT_FOUND);
-        if (mkdir(path->host.c_str(), 0755) != 0)
+        if (mkdir(path->host.c_str(), 0700) != 0)
             return FailWith(FileErrorFromErrno(errno));
         return TRUE;
     } catch (...) {

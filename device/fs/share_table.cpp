@@ -108,6 +108,8 @@ bool ShareTransaction::Commit()
 
 void ForgetOpen(int64_t row, const std::string& deviceFolder)
 {
+    if (!row)
+        return;   // an open made on a full disk, never recorded
     if (ActiveDeviceFolder().string() != deviceFolder)
         return;   // the device stopped; its store is not ours to change any more
     Store* store = ShareStore();

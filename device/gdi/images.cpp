@@ -8,6 +8,7 @@
 #include "device/base/winerror.h"
 #include "device/gdi/canvas.h"
 #include "device/gdi/gdi_api.h"
+#include "device/gdi/module_file_icons.h"
 #include "device/gdi/module_resources.h"
 
 using namespace Gdi;
@@ -54,6 +55,15 @@ HBITMAP BitmapFromResource(HINSTANCE instance, LPCWSTR name, int cx, int cy)
     return static_cast<HBITMAP>(Insert(std::move(bitmap)));
 }
 
+HICON IconFromArt(const PixelArt& art, int cx, int cy)
+{
+    auto icon = std::make_unique<Icon>();
+    icon->color = SurfaceOf(art, cx, cy);
+    icon->transparent = MaskOf(art, icon->color->Width(), icon->color->Height());
+    icon->name = NameOf(art);
+    return static_cast<HICON>(Insert(std::move(icon)));
+}
+
 HICON IconFromResource(HINSTANCE instance, LPCWSTR name, int cx, int cy)
 {
     std::shared_ptr<const PixelArt> art = FindModuleResource(instance, name, PixelArt::Kind::Icon);
@@ -61,11 +71,7 @@ HICON IconFromResource(HINSTANCE instance, LPCWSTR name, int cx, int cy)
         SetLastError(kResourceNameNotFound);
         return nullptr;
     }
-    auto icon = std::make_unique<Icon>();
-    icon->color = SurfaceOf(*art, cx, cy);
-    icon->transparent = MaskOf(*art, icon->color->Width(), icon->color->Height());
-    icon->name = NameOf(*art);
-    return static_cast<HICON>(Insert(std::move(icon)));
+    return IconFromArt(*art, cx, cy);
 }
 
 void RecordImage(Canvas& canvas, const std::string& name, int index, const RECT& dest, SIZE size)
@@ -127,6 +133,12 @@ HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int c
         return IconFromResource(hInst, name, cx, cy);
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
+}
+
+HICON CreateIconFromArt(const PixelArt& art, int cx, int cy)
+{
+    std::scoped_lock lock(Lock());
+    return IconFromArt(art, cx, cy);
 }
 
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName)

@@ -2,6 +2,8 @@
 #include "device/ipc/message_transport.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -281,6 +283,30 @@ std::optional<Reply> Exchange(pid_t pid, Kind kind, HWND hwnd, UINT msg, WPARAM 
     return reply;
 }
 
+// Removes the run/ files of FOR_PID, or with 0 those of processes that no longer run.
+void RemoveRunFiles(const std::filesystem::path& run, pid_t forPid)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(run, ec)) {
+        pid_t pid = ProcessOfRunFile(entry.path().filename().string());
+        if (!pid)
+            continue;
+        bool remove = forPid ? pid == forPid : pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+        if (remove)
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+std::mutex s_exitLock;
+std::filesystem::path s_exitRun;   // the run/ folder whose files this process removes at exit
+
+void RemoveOwnRunFiles()
+{
+    std::scoped_lock lock(s_exitLock);
+    if (!s_exitRun.empty())
+        RemoveRunFiles(s_exitRun, getpid());
+}
+
 } // namespace
 
 std::filesystem::path SocketPathOf(pid_t pid)
@@ -321,6 +347,15 @@ bool StartListener()
             close(fd);
         return false;
     }
+    RemoveRunFiles(DeviceRunFolder(), 0);   // what killed processes left behind
+    {
+        std::scoped_lock exitLock(s_exitLock);
+        static bool atExit = std::atexit(RemoveOwnRunFiles) == 0;
+        (void)atExit;
+        if (!s_exitRun.empty() && s_exitRun != DeviceRunFolder())
+            RemoveRunFiles(s_exitRun, getpid());   // the device this process left
+        s_exitRun = DeviceRunFolder();
+    }
     l.fd = fd;
     l.wake = wake;
     l.path = path;
@@ -342,7 +377,7 @@ void StopListener()
     l.thread.join();
     close(l.fd);
     close(l.wake);
-    unlink(l.path.c_str());
+    RemoveRunFiles(l.path.parent_path(), getpid());   // the socket and the surfaces
     l.fd = -1;
     l.wake = -1;
 }

@@ -3,6 +3,7 @@
 // manager's view of foreign windows, keeps this process's rows current, and carries change
 // reports to report windows of other processes.
 #include "device/ipc/desktop_window.h"
+#include "device/ipc/device_processes.h"
 
 #include <mutex>
 
@@ -72,18 +73,24 @@ bool CarryReport(const ChangeReport& report)
     return PostToProcess(report.pid, report.hwnd, report.msg, report.wParam, report.lParam);
 }
 
+// Loading joins too, for the programs that get the library through a module they load.
 struct Installer {
-    Installer()
-    {
-        static DirectoryWindows remote;
-        User::SetRemoteWindows(&remote);
-        User::SetWindowChangeHook(OnWindowChange);
-        SetRemoteReportSink(CarryReport);
-    }
+    Installer() { JoinDeviceProcesses(); }
 } s_installer;
 
 } // namespace
 } // namespace Ipc
+
+void JoinDeviceProcesses()
+{
+    static std::once_flag joined;
+    std::call_once(joined, [] {
+        static Ipc::DirectoryWindows remote;
+        User::SetRemoteWindows(&remote);
+        User::SetWindowChangeHook(Ipc::OnWindowChange);
+        SetRemoteReportSink(Ipc::CarryReport);
+    });
+}
 
 HWND WINAPI GetDesktopWindow()
 {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -29,10 +30,10 @@ constexpr auto kSettle = std::chrono::milliseconds(2);   // a paint's further dr
 constexpr auto kLongestSettle = std::chrono::milliseconds(10);
 constexpr const char* kWatchMark = "screen.watch";
 
-std::filesystem::path SurfaceFileOf(HWND hwnd)
+std::filesystem::path SurfaceFileOf(pid_t pid, HWND hwnd)
 {
-    char name[48];
-    std::snprintf(name, sizeof name, "surface-%llx.px",
+    char name[64];
+    std::snprintf(name, sizeof name, "surface-%d-%llx.px", static_cast<int>(pid),
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
     return DeviceRunFolder() / name;
 }
@@ -64,11 +65,12 @@ Changes& C()
 
 bool WriteSurface(HWND hwnd, const RECT& rect, const Surface& surface, uint64_t changes)
 {
-    std::filesystem::path file = SurfaceFileOf(hwnd);
+    std::filesystem::path file = SurfaceFileOf(getpid(), hwnd);
     std::filesystem::path aside = file;
     aside += ".new";
     {
         std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        KeepPrivate(aside);
         Header header {kMagic, rect.left, rect.top, surface.Width(), surface.Height(), changes};
         out.write(reinterpret_cast<const char*>(&header), sizeof header);
         for (int y = 0; y < surface.Height(); ++y)
@@ -82,9 +84,9 @@ bool WriteSurface(HWND hwnd, const RECT& rect, const Surface& surface, uint64_t 
 }
 
 // Draws the file's pixels onto SCREEN; nothing when it is missing or damaged.
-void DrawSurfaceFile(HWND hwnd, Surface& screen)
+void DrawSurfaceFile(pid_t pid, HWND hwnd, Surface& screen)
 {
-    std::ifstream in(SurfaceFileOf(hwnd), std::ios::binary);
+    std::ifstream in(SurfaceFileOf(pid, hwnd), std::ios::binary);
     Header header {};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || header.magic != kMagic ||
         header.width < 0 || header.height < 0 || header.width > kLargest || header.height > kLargest)
@@ -163,7 +165,7 @@ bool Publish(bool onlyMoved)
     }
     for (HWND hwnd : gone) {
         std::error_code ec;
-        std::filesystem::remove(SurfaceFileOf(hwnd), ec);   // already gone is as good
+        std::filesystem::remove(SurfaceFileOf(getpid(), hwnd), ec);   // already gone is as good
     }
     return ok;
 }
@@ -217,6 +219,21 @@ struct Installer {
 
 } // namespace
 
+pid_t ProcessOfRunFile(const std::string& name)
+{
+    const char* digits = nullptr;
+    if (name.starts_with("ipc-") && name.ends_with(".sock"))
+        digits = name.c_str() + 4;
+    else if (name.starts_with("surface-"))
+        digits = name.c_str() + 8;
+    if (!digits)
+        return 0;
+    char* end = nullptr;
+    long pid = std::strtol(digits, &end, 10);
+    bool whole = end != digits && (*end == '.' || *end == '-');
+    return whole && pid > 0 && pid <= 0x7FFFFFFF ? static_cast<pid_t>(pid) : 0;
+}
+
 void NoteSurfacesMoved()
 {
     std::vector<HWND> tops;
@@ -246,7 +263,7 @@ Surface ComposePublishedScreen()
     Surface screen(kScreenWidth, kScreenHeight);
     std::vector<Ipc::DirectoryWindow> windows = Ipc::TopLevelWindowsFrontFirst();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        DrawSurfaceFile(it->hwnd, screen);
+        DrawSurfaceFile(static_cast<pid_t>(it->info.pid), it->hwnd, screen);
     return screen;
 }
 

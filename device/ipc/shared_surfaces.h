@@ -1,7 +1,7 @@
 // device/ipc/shared_surfaces.h: the screen of the whole device, composed from the top-level
 // windows of every process.
-// A process publishes a top-level window's pixels as run/surface-<hwnd>.px, replacing the file
-// whole (written aside, then renamed):
+// A process publishes a top-level window's pixels as run/surface-<pid>-<hwnd>.px, replacing the
+// file whole (written aside, then renamed):
 //   offset 0   uint32  magic 0x46534C4E ("NLSF")
 //   offset 4   int32   left, top (screen position of the window)
 //   offset 12  int32   width, height
@@ -18,14 +18,22 @@
 //    events, without asking.
 // 3. Publishing on its own runs on a thread of the device layer; counters are guarded by that
 //    thread's lock, never held while User::Lock() is taken.
+// A process's files in run/ (its socket, its surfaces) go when it exits; what a killed process
+// left is removed by the next process that starts listening.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 #include "device/base/wintypes.h"
 #include "device/gdi/surface.h"
+
+// The process that a file of run/ belongs to (ipc-<pid>.sock, surface-<pid>-...); 0 for others.
+pid_t ProcessOfRunFile(const std::string& name);
 
 // Writes this process's visible top-level windows' files; false when one cannot be written.
 bool PublishSurfaces();

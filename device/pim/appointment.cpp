@@ -63,8 +63,12 @@ public:
     {
         if (!v)
             return E_POINTER;
-        int64_t end = m_item->bag.Number(kTagStart) + m_item->bag.Number(kTagDuration) * kTicksPerMinute;
-        *v = LocalDateFromUtcTicks(end);
+        // An end past a start that is no date (as another program may store) is none either.
+        const int64_t start = m_item->bag.Number(kTagStart);
+        int64_t length = 0, end = 0;
+        bool overflow = __builtin_mul_overflow(m_item->bag.Number(kTagDuration), kTicksPerMinute, &length) ||
+                        __builtin_add_overflow(start, length, &end);
+        *v = overflow || LocalDateFromUtcTicks(start) == kNoDate ? kNoDate : LocalDateFromUtcTicks(end);
         return S_OK;
     }
     HRESULT put_End(DATE v) override

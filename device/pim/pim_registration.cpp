@@ -7,7 +7,10 @@
 
 #include "device/base/device_folder.h"
 #include "device/base/winerror.h"
+#include "device/base/handle_table.h"
+#include "device/base/last_error.h"
 #include "device/com/com_runtime.h"
+#include "device/pim/pim_tags.h"
 #include "device/pim/pimstore.h"
 #include "device/reg/registry.h"
 
@@ -27,7 +30,54 @@ bool SetString(HKEY key, const char16_t* name, std::u16string_view value)
                           static_cast<DWORD>((text.size() + 1) * sizeof(char16_t))) == ERROR_SUCCESS;
 }
 
+const PocketOutlookDatabase kDatabases[] = {
+    {kAppointmentsDb, {kTagStart, kTagSubject, kTagDuration, 0}},
+    {kTasksDb, {kTagDueDate, kTagTaskStart, kTagImportance, kTagSubject}},
+    {kContactsDb, {kTagFileAs, kTagLastName, kTagCompanyName, 0}},
+    {kCategoriesDb, {kTagCategoryName, kTagCategoryBit, 0, 0}},
+};
+
 } // namespace
+
+const PocketOutlookDatabase& PocketOutlookDatabaseOf(const char16_t* name)
+{
+    for (const PocketOutlookDatabase& db : kDatabases)
+        if (std::u16string_view(db.name) == name)
+            return db;
+    return kDatabases[0];
+}
+
+CEOID CreatePocketOutlookDatabase(const char16_t* name)
+{
+    const PocketOutlookDatabase& db = PocketOutlookDatabaseOf(name);
+    CEDBASEINFO info {};
+    info.dwFlags = CEDB_VALIDCREATE;
+    std::u16string_view(db.name).copy(info.szDbaseName, CEDB_MAXDBASENAMELEN - 1);
+    for (CEPROPID sort : db.sorts) {
+        if (!sort)
+            break;
+        DWORD flags = (sort & 0xFFFF) == CEVT_LPWSTR ? DWORD(CEDB_SORT_CASEINSENSITIVE) : 0;
+        info.rgSortSpecs[info.wNumSortOrder++] = {sort, flags};
+    }
+    return CeCreateDatabaseEx(nullptr, &info);
+}
+
+bool CreatePocketOutlookDatabases()
+{
+    for (const PocketOutlookDatabase& db : kDatabases) {
+        CEOID oid = 0;
+        HANDLE h = CeOpenDatabaseEx(nullptr, &oid, const_cast<LPWSTR>(db.name), 0, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            continue;
+        }
+        if (GetLastError() != ERROR_FILE_NOT_FOUND)
+            return false;
+        if (!CreatePocketOutlookDatabase(db.name) && GetLastError() != ERROR_DUP_NAME)
+            return false;
+    }
+    return true;
+}
 
 bool WritePimstoreRegistration()
 {
@@ -56,5 +106,5 @@ bool InstallPimstore()
     std::filesystem::create_directories(folder, ec);
     std::filesystem::copy_file(NOONLIT_PIMSTORE_MODULE, folder / "pimstore.dll",
                                std::filesystem::copy_options::overwrite_existing, ec);
-    return !ec && WritePimstoreRegistration();
+    return !ec && WritePimstoreRegistration() && CreatePocketOutlookDatabases();
 }

@@ -5,7 +5,9 @@
 
 #include "device/base/handle_table.h"
 #include "device/base/last_error.h"
+#include "device/com/variant_time.h"
 #include "device/db/local_memory.h"
+#include "device/pim/pim_registration.h"
 #include "device/pim/pim_tags.h"
 #include "device/sys/device_clock.h"
 
@@ -14,6 +16,8 @@ namespace {
 constexpr int64_t kTicksPerDay = 864000000000ll;
 constexpr int64_t kDateEpochTicks = 94353120000000000ll;   // 1899-12-30 as FILETIME ticks
 constexpr int64_t kTicksPerMinute = 600000000ll;
+// FILETIME ticks of 10000-01-01, past the last DATE; a stored time outside [0, this) is no date.
+constexpr int64_t kEndOfDatesTicks = 2650467744000000000ll;
 
 int64_t TicksFromDate(DATE date)
 {
@@ -93,6 +97,8 @@ int64_t UtcTicksFromLocalDate(DATE local)
 
 DATE LocalDateFromUtcTicks(int64_t utc)
 {
+    if (utc < 0 || utc >= kEndOfDatesTicks)
+        return kNoDate;   // as another program may have written it
     TIME_ZONE_INFORMATION zone{};
     GetDeviceTimeZone(zone);
     int64_t standard = utc - (zone.Bias + zone.StandardBias) * kTicksPerMinute;
@@ -100,20 +106,13 @@ DATE LocalDateFromUtcTicks(int64_t utc)
     return DateFromTicks(utc - bias * kTicksPerMinute);
 }
 
-HANDLE OpenOrCreateDatabase(const char16_t* name, CEPROPID sort, DWORD type, CEOID& oid)
+HANDLE OpenOrCreateDatabase(const char16_t* name, CEPROPID sort, CEOID& oid)
 {
     oid = 0;
     HANDLE h = CeOpenDatabaseEx(nullptr, &oid, const_cast<LPWSTR>(name), sort, 0, nullptr);
     if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_NOT_FOUND)
         return h;
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string n(name);
-    n.copy(info.szDbaseName, CEDB_MAXDBASENAMELEN - 1);
-    info.dwDbaseType = type;
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0] = {sort, sort == kTagFileAs || sort == kTagCategoryName ? DWORD(CEDB_SORT_CASEINSENSITIVE) : 0};
-    oid = CeCreateDatabaseEx(nullptr, &info);
+    oid = CreatePocketOutlookDatabase(name);
     if (!oid && GetLastError() != ERROR_DUP_NAME)   // another process may have just made it
         return INVALID_HANDLE_VALUE;
     oid = 0;
@@ -124,10 +123,10 @@ std::shared_ptr<PimStore> PimStore::Open()
 {
     std::shared_ptr<PimStore> store(new PimStore);
     CEOID categories = 0;
-    store->m_appointments = OpenOrCreateDatabase(kAppointmentsDb, kTagStart, 0, store->m_appointmentsOid);
-    store->m_tasks = OpenOrCreateDatabase(kTasksDb, kTagDueDate, 0, store->m_tasksOid);
-    store->m_contacts = OpenOrCreateDatabase(kContactsDb, kTagFileAs, 0, store->m_contactsOid);
-    store->m_categories = OpenOrCreateDatabase(kCategoriesDb, kTagCategoryName, 0, categories);
+    store->m_appointments = OpenOrCreateDatabase(kAppointmentsDb, kTagStart, store->m_appointmentsOid);
+    store->m_tasks = OpenOrCreateDatabase(kTasksDb, kTagDueDate, store->m_tasksOid);
+    store->m_contacts = OpenOrCreateDatabase(kContactsDb, kTagFileAs, store->m_contactsOid);
+    store->m_categories = OpenOrCreateDatabase(kCategoriesDb, kTagCategoryName, categories);
     for (HANDLE h : {store->m_appointments, store->m_tasks, store->m_contacts, store->m_categories})
         if (h == INVALID_HANDLE_VALUE)
             return nullptr;

@@ -72,5 +72,6 @@ private:
     CEOID m_appointmentsOid = 0, m_tasksOid = 0, m_contactsOid = 0;
 };
 
-// Opens the database of that name, creating it with its one sort order when missing.
-HANDLE OpenOrCreateDatabase(const char16_t* name, CEPROPID sort, DWORD type, CEOID& oid);
+// Opens the Pocket Outlook database of that name in the sort order SORT, creating it with its
+// sort orders when missing.
+HANDLE OpenOrCreateDatabase(const char16_t* name, CEPROPID sort, CEOID& oid);

@@ -20,12 +20,15 @@ constexpr const char* kSchema =
     "(1, NULL, 'HKEY_CLASSES_ROOT', ''), (2, NULL, 'HKEY_CURRENT_USER', ''), "
     "(3, NULL, 'HKEY_LOCAL_MACHINE', '')";
 
+constexpr const char* kSchemaReady =
+    "SELECT 1 FROM reg_key WHERE id = 3 AND NOT EXISTS (SELECT 1 FROM reg_value WHERE 0)";
+
 constexpr size_t kMaxNameUnits = 255;
 
 Store* RegistryStore()
 {
     Store* store = Store::Get();
-    if (!store || !store->EnsureSchema("registry", kSchema))
+    if (!store || !store->EnsureSchema("registry", kSchema, kSchemaReady))
         return nullptr;
     return store;
 }
@@ -77,7 +80,7 @@ LONG KeyExists(int64_t key)
 {
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTREAD;
+        return Store::FailureError(ERROR_CANTREAD);
     return Exists(*store, key) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
@@ -85,7 +88,7 @@ LONG OpenKey(int64_t parent, std::u16string_view path, int64_t& key)
 {
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTREAD;
+        return Store::FailureError(ERROR_CANTREAD);
     std::vector<std::u16string> parts;
     if (!SplitPath(path, parts))
         return ERROR_INVALID_PARAMETER;
@@ -106,13 +109,13 @@ LONG CreateKey(int64_t parent, std::u16string_view path, int64_t& key, bool& cre
 {
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     std::vector<std::u16string> parts;
     if (!SplitPath(path, parts))
         return ERROR_INVALID_PARAMETER;
     Transaction transaction(*store);
     if (!transaction.Ok())
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     if (!Exists(*store, parent))
         return ERROR_KEY_DELETED;
     created = false;
@@ -125,12 +128,12 @@ LONG CreateKey(int64_t parent, std::u16string_view path, int64_t& key, bool& cre
         Statement insert(*store, "INSERT INTO reg_key (parent, name, folded) VALUES (?, ?, ?)");
         insert.Bind(1, current).Bind(2, WideToUtf8(part)).Bind(3, Folded(part));
         if (!insert.Run())
-            return ERROR_CANTWRITE;
+            return Store::FailureError(ERROR_CANTWRITE);
         current = store->LastInsertRowid();
         created = true;
     }
     if (!transaction.Commit())
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     key = current;
     return ERROR_SUCCESS;
 }
@@ -141,22 +144,22 @@ LONG DeleteKey(int64_t key)
         return ERROR_ACCESS_DENIED;
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     Transaction transaction(*store);
     Statement remove(*store, "DELETE FROM reg_key WHERE id = ?");
     remove.Bind(1, key);
     if (!transaction.Ok() || !remove.Run())
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     if (store->Changes() == 0)
         return ERROR_KEY_DELETED;
-    return transaction.Commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    return transaction.Commit() ? ERROR_SUCCESS : Store::FailureError(ERROR_CANTWRITE);
 }
 
 LONG ReadValue(int64_t key, std::u16string_view name, Value& value)
 {
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTREAD;
+        return Store::FailureError(ERROR_CANTREAD);
     Statement select(*store, "SELECT name, type, data FROM reg_value WHERE key = ? AND folded = ?");
     select.Bind(1, key).Bind(2, Folded(name));
     if (select.Step() != Statement::Result::Row)
@@ -173,10 +176,10 @@ LONG WriteValue(int64_t key, std::u16string_view name, DWORD type, const uint8_t
         return ERROR_INVALID_PARAMETER;
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     Transaction transaction(*store);
     if (!transaction.Ok())
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     if (!Exists(*store, key))
         return ERROR_KEY_DELETED;
     // A value written again keeps its first spelling and its place in the enumeration.
@@ -185,7 +188,7 @@ LONG WriteValue(int64_t key, std::u16string_view name, DWORD type, const uint8_t
     upsert.Bind(1, key).Bind(2, WideToUtf8(name)).Bind(3, Folded(name)).Bind(4, type);
     upsert.BindBlob(5, std::span<const uint8_t>(data, size));
     if (!upsert.Run() || !transaction.Commit())
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     return ERROR_SUCCESS;
 }
 
@@ -193,22 +196,22 @@ LONG DeleteValue(int64_t key, std::u16string_view name)
 {
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     Transaction transaction(*store);
     Statement remove(*store, "DELETE FROM reg_value WHERE key = ? AND folded = ?");
     remove.Bind(1, key).Bind(2, Folded(name));
     if (!transaction.Ok() || !remove.Run())
-        return ERROR_CANTWRITE;
+        return Store::FailureError(ERROR_CANTWRITE);
     if (store->Changes() == 0)
         return Exists(*store, key) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
-    return transaction.Commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    return transaction.Commit() ? ERROR_SUCCESS : Store::FailureError(ERROR_CANTWRITE);
 }
 
 LONG SubKeyAt(int64_t key, DWORD index, std::u16string& name)
 {
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTREAD;
+        return Store::FailureError(ERROR_CANTREAD);
     Statement select(*store, "SELECT name FROM reg_key WHERE parent = ? ORDER BY folded LIMIT 1 OFFSET ?");
     select.Bind(1, key).Bind(2, static_cast<int64_t>(index));
     if (select.Step() != Statement::Result::Row)
@@ -221,7 +224,7 @@ LONG ValueAt(int64_t key, DWORD index, Value& value)
 {
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTREAD;
+        return Store::FailureError(ERROR_CANTREAD);
     Statement select(*store, "SELECT name, type, data FROM reg_value WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
     select.Bind(1, key).Bind(2, static_cast<int64_t>(index));
     if (select.Step() != Statement::Result::Row)
@@ -236,7 +239,7 @@ LONG ReadKeyInfo(int64_t key, KeyInfo& info)
 {
     Store* store = RegistryStore();
     if (!store)
-        return ERROR_CANTREAD;
+        return Store::FailureError(ERROR_CANTREAD);
     if (!Exists(*store, key))
         return ERROR_KEY_DELETED;
     Statement keys(*store, "SELECT name FROM reg_key WHERE parent = ? ORDER BY folded");

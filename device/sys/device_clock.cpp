@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "device/base/device_folder.h"
+#include "device/base/mapped_record.h"
 
 namespace {
 
@@ -41,11 +42,9 @@ struct ClockRecord {
 };
 
 struct ClockState {
-    std::mutex lock;                     // guards mapping and listeners
-    ClockRecord* record = nullptr;
+    std::mutex lock;                     // guards listeners
     std::vector<std::pair<int, std::function<void()>>> listeners;
     int nextListener = 1;
-    bool hookAdded = false;
 };
 
 ClockState& State()
@@ -62,57 +61,20 @@ void CopyName(WCHAR* out, const char16_t* name)
     out[i] = 0;
 }
 
-void Unmap()
+void InitRecord(void* mapped)
 {
-    ClockState& state = State();
-    std::scoped_lock lock(state.lock);
-    if (state.record)
-        munmap(state.record, sizeof(ClockRecord));
-    state.record = nullptr;
+    auto* record = static_cast<ClockRecord*>(mapped);
+    record->sequence.store(0);
+    record->mode = static_cast<uint32_t>(ClockMode::Host);
+    record->fixedTicks = 0;
+    record->offsetTicks = 0;
+    record->zone = KoreaTimeZone();
 }
 
 ClockRecord* Record()
 {
-    ClockState& state = State();
-    std::scoped_lock lock(state.lock);
-    if (state.record)
-        return state.record;
-    std::filesystem::path path = DeviceRunFolder() / "clock";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return nullptr;
-    flock(fd, LOCK_EX);   // one process initialises a new record
-    struct stat st {};
-    fstat(fd, &st);
-    bool fresh = st.st_size < static_cast<off_t>(sizeof(ClockRecord));
-    if (fresh && ftruncate(fd, sizeof(ClockRecord)) != 0) {
-        flock(fd, LOCK_UN);
-        close(fd);
-        return nullptr;
-    }
-    void* map = mmap(nullptr, sizeof(ClockRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (map == MAP_FAILED) {
-        flock(fd, LOCK_UN);
-        close(fd);
-        return nullptr;
-    }
-    auto* record = static_cast<ClockRecord*>(map);
-    if (fresh || record->magic != kMagic) {
-        record->sequence.store(0);
-        record->mode = static_cast<uint32_t>(ClockMode::Host);
-        record->fixedTicks = 0;
-        record->offsetTicks = 0;
-        record->zone = KoreaTimeZone();
-        record->magic = kMagic;
-    }
-    flock(fd, LOCK_UN);
-    close(fd);
-    state.record = record;
-    if (!state.hookAdded) {
-        state.hookAdded = true;
-        AddDeviceStopHook(Unmap);
-    }
-    return record;
+    static MappedRecord* clock = new MappedRecord("clock", sizeof(ClockRecord), kMagic, InitRecord);
+    return static_cast<ClockRecord*>(clock->Get());
 }
 
 struct Snapshot {

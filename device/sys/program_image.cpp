@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "device/base/codepage.h"
+#include "device/base/device_folder.h"
 #include "device/base/winerror.h"
 #include "device/fs/device_path.h"
 
@@ -102,11 +103,13 @@ bool WriteLinkFile(std::u16string_view devicePath, const std::filesystem::path& 
     if (!path.Ok() || path.IsRoot())
         return false;
     std::error_code ec;
-    std::filesystem::create_directories(path.host.parent_path(), ec);
+    if (!MakePrivateFolders(path.host.parent_path()))
+        return false;
     std::filesystem::path absolute = std::filesystem::absolute(hostFile, ec);
     if (ec)
         return false;
     std::ofstream out(path.host, std::ios::binary | std::ios::trunc);
+    KeepPrivate(path.host);
     out << kLinkFileMarker << '\n' << absolute.string() << '\n';
     return static_cast<bool>(out.flush());
 }

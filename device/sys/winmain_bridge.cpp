@@ -6,11 +6,13 @@
 #include <string>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/base/host_process.h"
+#include "device/ipc/device_processes.h"
 #include "device/sys/module.h"
 #include "device/sys/process_table.h"
 
@@ -60,6 +62,7 @@ int main(int argc, char** argv)
         for (int i = 1; i < argc; ++i)
             commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     }
+    JoinDeviceProcesses();
     (void)RegisterDeviceProcess(CurrentHostProcess(), ProgramModulePath());   // listing is a courtesy
     std::atexit(Unregister);
 
@@ -73,6 +76,9 @@ int main(int argc, char** argv)
     else
         result = 1;
     if (s_exitFd >= 0) {
+        // A parent that is gone must not end this process with SIGPIPE before its exit handlers
+        // (which remove its files in run/) have run.
+        signal(SIGPIPE, SIG_IGN);
         uint32_t code = static_cast<uint32_t>(result);
         ssize_t ignored = write(s_exitFd, &code, sizeof code);   // the parent falls back to the host status
         (void)ignored;

@@ -10,6 +10,7 @@
 #include "device/base/device_folder.h"
 #include "device/base/device_log.h"
 #include "device/db/local_memory.h"
+#include "device/ipc/device_processes.h"
 #include "device/sys/module.h"
 #include "device/sys/system_time.h"
 #include "device/today/today_items.h"
@@ -406,6 +407,7 @@ HWND StartShell(HINSTANCE instance, OnClose onClose)
 {
     if (s_shell)
         return nullptr;
+    JoinDeviceProcesses();   // the items' windows and reports reach the device's other programs
     if (!RegisterShellClass(instance, kDesktopClass, DesktopProc) ||
         !RegisterShellClass(instance, kViewClass, ViewProc) ||
         !RegisterShellClass(instance, kHostClass, HostProc))

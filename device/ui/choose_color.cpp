@@ -56,6 +56,11 @@ DWORD LastCommonDialogError()
     return t_lastError;
 }
 
+void SetCommonDialogError(DWORD error)
+{
+    t_lastError = error;
+}
+
 bool QueueChooseColorAnswer(COLORREF color)
 {
     return kAnswers.Push(static_cast<int64_t>(color & 0xFFFFFF));

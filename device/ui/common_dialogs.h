@@ -45,6 +45,8 @@ using PFNCOMMDLGEXTENDEDERROR = DWORD (*)();
 // bad record (CDERR_STRUCTSIZE, CDERR_INITIALIZATION: no record).
 BOOL RunChooseColor(LPCHOOSECOLOR lpcc);
 DWORD LastCommonDialogError();
+// Sets what LastCommonDialogError answers on this thread (the file dialogs use it too).
+void SetCommonDialogError(DWORD error);
 
 // Answers for the next colour choosers of the device: a colour (OK with it) or a Cancel.
 [[nodiscard]] bool QueueChooseColorAnswer(COLORREF color);

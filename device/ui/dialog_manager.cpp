@@ -16,6 +16,7 @@
 #include "device/gdi/gdi_api.h"
 #include "device/ui/answer_queue.h"
 #include "device/ui/dialog_script.h"
+#include "device/ui/shell_chrome.h"
 #include "device/win/window_api.h"
 
 namespace {
@@ -241,6 +242,9 @@ INT_PTR RunModal(HWND hdlg, HWND owner)
 
 LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
+    // An edit of a shell dialog raises the input panel as it takes the focus.
+    if (Msg == WM_COMMAND && lParam && (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS))
+        NoteEditFocus(reinterpret_cast<HWND>(lParam), HIWORD(wParam) == EN_SETFOCUS);
     if (auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hDlg, DWLP_DLGPROC))) {
         if (INT_PTR handled = proc(hDlg, Msg, wParam, lParam)) {
             if (Msg == WM_INITDIALOG || (Msg >= WM_CTLCOLORFIRST && Msg <= WM_CTLCOLORLAST))

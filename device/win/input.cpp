@@ -251,6 +251,7 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd)
         std::vector<HWND>& tops = User::TopLevel();
         std::erase(tops, root);
         tops.insert(tops.begin(), root);
+        User::KeepTopmostInFront();
         old = s_active;
         s_foreground = root;
         s_active = root;

@@ -202,6 +202,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         parent->children.push_back(hwnd);
     else
         User::TopLevel().insert(User::TopLevel().begin(), hwnd);
+    User::KeepTopmostInFront();
     User::AttachSurface(*added);
     lock.unlock();
 

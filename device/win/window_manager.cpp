@@ -237,6 +237,15 @@ std::vector<HWND>& TopLevel()
     return S().topLevel;
 }
 
+void KeepTopmostInFront()
+{
+    std::vector<HWND>& tops = S().topLevel;
+    std::stable_partition(tops.begin(), tops.end(), [](HWND hwnd) {
+        Window* w = Find(hwnd);
+        return w && (w->exStyle & WS_EX_TOPMOST);
+    });
+}
+
 std::vector<HWND>& SiblingsOf(const Window& window)
 {
     if (Window* parent = window.parent ? Find(window.parent) : nullptr)

@@ -111,6 +111,9 @@ Window* AddWindow(std::unique_ptr<Window> window);
 // Removes the window and gives it back (its handle becomes invalid).
 std::unique_ptr<Window> RemoveWindow(HWND hwnd);
 std::vector<HWND>& TopLevel();             // z-order, front first
+// Moves the WS_EX_TOPMOST windows of the top-level list in front of the others, keeping the
+// order within each group (the shell's bars and input panel stay above the programs).
+void KeepTopmostInFront();
 std::vector<HWND>& SiblingsOf(const Window& window);
 std::vector<HWND> AllWindows();
 

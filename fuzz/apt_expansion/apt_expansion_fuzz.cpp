@@ -87,8 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ExpandRecurring(*days, recurring);
     PlaceAnniversaries(*days, anniversaries);
-    for (int day = 1; day <= 31; ++day)
-        PlaceOccurrence(*days, unit, day);
     ClearAptMonth(*days);
     return 0;
 }

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     std::vector<WCHAR> units(size / 2);
-    std::memcpy(units.data(), data, units.size() * 2);
     if (!units.empty()) {
+        std::memcpy(units.data(), data, units.size() * 2);
         (void)WideToUtf8(std::u16string_view(units.data(), units.size()));
         (void)WideToCp949(std::u16string_view(units.data(), units.size()));
     }

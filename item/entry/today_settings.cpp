@@ -89,6 +89,8 @@ void LoadItem(HWND hwnd)
     ItemState& item = Item();
     item.unloaded = false;
     item.appMessage = RegisterWindowMessageW(u"MSGVARNOWAPP");
+    for (int kind = 1; kind <= kKinds; ++kind)
+        settings.PanelOf(kind)->ForgetLoad();
     // OpenOrReplace closes a file it cannot use, deletes it and opens once more.
     if (!settings.file.OpenOrReplace(item.instance, EnvOpener::TodayItem))
         return;

@@ -10,7 +10,10 @@
 #include "device/base/wintypes.h"
 #include "item/current_moment.h"
 #include "item/schedule_panel.h"
-#include "item/section_panels.h"
+#include "item/alarm_panel.h"
+#include "item/owner_panel.h"
+#include "item/shortcut_panel.h"
+#include "item/weather_panel.h"
 #include "settings/envfile/env_file.h"
 
 struct TodaySettings {

@@ -134,6 +134,19 @@ TEST_F(AnniversaryTest, BaseYearAddsTheDaysSinceOrUntilTheBaseDate)
     EXPECT_EQ(expected, Texts(entries));
 }
 
+// Lunar dates the conversion table cannot place (it covers 1845 to 2040) give no countdown and no
+// base line, instead of counting to 0/0/0.
+TEST_F(AnniversaryTest, LunarDatesOutsideTheTableShowTheTitleOnly)
+{
+    m_anni.AddToList(Anni(1, u"설날", 1, 1, 1, 0));
+    m_anni.AddToList(WithYear(Anni(2, u"제사", 3, 3, 1, 0), 1700, 1));
+    // Lunar 1/1 and 3/3 of 2040 are 12 February and 13 April 2040; lunar 1700 has no base line.
+    const std::vector<std::u16string> early = {u"설날 - 42일 남았습니다", u"제사 - 103일 남았습니다"};
+    EXPECT_EQ(early, Texts(Build(2040, 1, 1)));
+    const std::vector<std::u16string> late = {u"설날", u"제사"};
+    EXPECT_EQ(late, Texts(Build(2041, 6, 4)));
+}
+
 TEST_F(AnniversaryTest, OtherAnniversariesAppearWithinTheRangeAfterSpecialOnesOfTheSameDay)
 {
     m_anni.AddToList(Anni(1, u"생일", 6, 24));

@@ -103,6 +103,9 @@ TEST_F(ItemTest, TimeLineTextsInTwentyFourAndTwelveHourForm)
         {AllDay(1, u"", 2004, 6, 4), 0, u"6/4 하루종일"},
         {Span(1, u"", 2004, 6, 4, 9, 0, 2004, 6, 6, 18, 5), 0, u"6/4 9:00 - 6/6 18:05"},
         {Span(1, u"", 2004, 6, 4, 9, 0, 2004, 6, 6, 18, 5), 1, u"6/4 (오전)9:00 - 6/6 (오후)6:05"},
+        // An end at 24:00 is midnight, not noon.
+        {Timed(1, u"", 2004, 6, 4, 23, 0, 24, 0), 1, u"6/4 오후 11:00 - 오전 12:00"},
+        {Timed(1, u"", 2004, 6, 4, 23, 0, 24, 0), 0, u"6/4 23:00 - 24:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.twelveHour << " " << c.node.nStartHour);

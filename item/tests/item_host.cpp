@@ -1,7 +1,13 @@
 // item/tests/item_host.cpp: the test host of the item.
 #include "item/tests/item_host.h"
 
+#include "device/base/device_log.h"
 #include "device/base/wide_format.h"
+#include "device/base/winerror.h"
+#include "device/db/object_store.h"
+#include "device/reg/registry.h"
+#include "device/today/today_shell.h"
+#include "device/sys/program_image.h"
 #include "device/fs/file_api.h"
 #include "device/gdi/gdi_api.h"
 #include "device/sys/module.h"
@@ -12,6 +18,11 @@
 #include "item/entry/today_settings.h"
 #include "pimvale/containers.h"
 #include "settings/envfile/env_file.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace itemtest {
 
@@ -252,6 +263,108 @@ void ItemTest::Pump()
     MSG msg;
     for (int n = 0; n < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n)
         DispatchMessageW(&msg);
+}
+
+void ShowOnly(EnvSettings& settings, std::initializer_list<int> kinds)
+{
+    for (EnvItemEntry& entry : settings.items.entries)
+        entry.bShown = std::find(kinds.begin(), kinds.end(), entry.nKind) != kinds.end() ? 1 : 0;
+}
+
+namespace {
+
+void SetUserValue(const char16_t* key, const char16_t* name, DWORD type, const void* data, DWORD size)
+{
+    HKEY hkey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, 0, nullptr, &hkey, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(hkey, name, 0, type, static_cast<const BYTE*>(data), size));
+    RegCloseKey(hkey);
+}
+
+} // namespace
+
+void SetUserString(const char16_t* key, const char16_t* name, const std::u16string& text)
+{
+    SetUserValue(key, name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+}
+
+void SetUserDword(const char16_t* key, const char16_t* name, DWORD value)
+{
+    SetUserValue(key, name, REG_DWORD, &value, sizeof value);
+}
+
+void SetUserBinary(const char16_t* key, const char16_t* name, const std::vector<uint8_t>& bytes)
+{
+    SetUserValue(key, name, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+void LinkStandIns()
+{
+    for (const char* name : {"Daylark", "Roamchart", "Chimewell", "ctlpnl", "fexplore"}) {
+        const std::string device = std::string("\\Windows\\") + name + ".exe";
+        ASSERT_TRUE(WriteLinkFile(std::u16string(device.begin(), device.end()),
+                                  std::filesystem::path(STAND_IN_BIN) / name));
+    }
+    ASSERT_TRUE(WriteLinkFile(u"\\Program Files\\Noonlit\\Skyfetch.exe", UPDATER_STAND_IN));
+}
+
+namespace {
+
+CEOID CreateDb(const char16_t* name, CEPROPID sort)
+{
+    CEDBASEINFO info {};
+    info.dwFlags = CEDB_VALIDCREATE;
+    std::u16string(name).copy(info.szDbaseName, 31);
+    info.wNumSortOrder = 1;
+    info.rgSortSpecs[0].propid = sort;
+    return CeCreateDatabaseEx(nullptr, &info);
+}
+
+} // namespace
+
+DWORD CreateOutlookDatabases()
+{
+    const CEOID appointments = CreateDb(u"Appointments Database", 0x420D0040);
+    CreateDb(u"Tasks Database", 0x41050040);
+    CreateDb(u"Contacts Database", 0x4013001F);
+    CreateDb(u"\\Categories Database", 0x4001001F);
+    return appointments;
+}
+
+void SetItemValue(const char16_t* name, DWORD type, const void* data, DWORD size)
+{
+    HKEY key = nullptr;
+    const LPCWSTR item = u"Software\\Microsoft\\Today\\Items\\Noonlit";
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_LOCAL_MACHINE, item, 0, nullptr, 0, 0, nullptr, &key, nullptr));
+    const auto* bytes = static_cast<const BYTE*>(data);
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, name, 0, type, bytes, size));
+    RegCloseKey(key);
+}
+
+void PumpAndPaint()
+{
+    MSG msg;
+    for (int n = 0; n < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n)
+        DispatchMessageW(&msg);
+    for (const Today::ShownItem& item : Today::ShownItems())
+        UpdateWindow(item.hwnd);
+}
+
+bool WaitForLog(const char* channel, const std::string& text)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (ReadDeviceLog(channel).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool StaysOutOfLog(const char* channel, const std::string& text)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return ReadDeviceLog(channel).find(text) == std::string::npos;
 }
 
 } // namespace itemtest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,5 +87,29 @@ protected:
 };
 
 extern int g_watermarks;
+
+} // namespace itemtest
+
+namespace itemtest {
+
+// Every entry hidden but those of KINDS.
+void ShowOnly(EnvSettings& settings, std::initializer_list<int> kinds);
+// Values under HKEY_CURRENT_USER\KEY (created when missing).
+void SetUserString(const char16_t* key, const char16_t* name, const std::u16string& text);
+void SetUserDword(const char16_t* key, const char16_t* name, DWORD value);
+void SetUserBinary(const char16_t* key, const char16_t* name, const std::vector<uint8_t>& bytes);
+// The stand-in programs (Daylark, Roamchart, Chimewell, ctlpnl, fexplore) in \Windows, and the
+// updater stand-in as \Program Files\Noonlit\Skyfetch.exe; no registry paths.
+void LinkStandIns();
+// The Pocket Outlook databases of an empty store; the appointments database's object id.
+DWORD CreateOutlookDatabases();
+// A value of the Today item key HKLM\Software\Microsoft\Today\Items\Noonlit.
+void SetItemValue(const char16_t* name, DWORD type, const void* data, DWORD size);
+// Dispatches what this thread's queue holds, then paints every item the Today shell shows.
+void PumpAndPaint();
+// Waits up to 20 s for TEXT in the device log's CHANNEL.
+bool WaitForLog(const char* channel, const std::string& text);
+// Text that never comes within 300 ms (for starts that must not happen).
+bool StaysOutOfLog(const char* channel, const std::string& text);
 
 } // namespace itemtest

@@ -25,7 +25,10 @@
 
 namespace {
 
+using itemtest::CreateOutlookDatabases;
 using itemtest::ItemTest;
+using itemtest::PumpAndPaint;
+using itemtest::SetItemValue;
 
 constexpr const char16_t* kNoonview = u"\\Program Files\\Noonlit\\Noonview.dll";
 constexpr const char16_t* kSettingsProgram = u"\\Program Files\\Noonlit\\Tunewell.exe";
@@ -41,26 +44,6 @@ void SetSettingsPath(const char16_t* path)
     const auto size = static_cast<DWORD>((value.size() + 1) * sizeof(char16_t));
     ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, u"TUNE", 0, REG_SZ, bytes, size));
     RegCloseKey(key);
-}
-
-CEOID CreateDb(const char16_t* name, CEPROPID sort)
-{
-    CEDBASEINFO info {};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string(name).copy(info.szDbaseName, 31);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0].propid = sort;
-    return CeCreateDatabaseEx(nullptr, &info);
-}
-
-// The Pocket Outlook databases of an empty store; the appointments database's object id.
-CEOID CreateOutlookDatabases()
-{
-    const CEOID appointments = CreateDb(u"Appointments Database", 0x420D0040);
-    CreateDb(u"Tasks Database", 0x41050040);
-    CreateDb(u"Contacts Database", 0x4013001F);
-    CreateDb(u"\\Categories Database", 0x4001001F);
-    return appointments;
 }
 
 // Writes an appointment of MINUTES from the UTC file time START.
@@ -79,26 +62,6 @@ bool WriteAppointment(CEOID db, const char16_t* subject, int64_t start, LONG min
     const bool ok = CeWriteRecordProps(h, 0, 3, v) != 0;
     CloseHandle(h);
     return ok;
-}
-
-void SetItemValue(const char16_t* name, DWORD type, const void* data, DWORD size)
-{
-    HKEY key = nullptr;
-    const LPCWSTR item = u"Software\\Microsoft\\Today\\Items\\Noonlit";
-    ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyExW(HKEY_LOCAL_MACHINE, item, 0, nullptr, 0, 0, nullptr, &key, nullptr));
-    const auto* bytes = static_cast<const BYTE*>(data);
-    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, name, 0, type, bytes, size));
-    RegCloseKey(key);
-}
-
-void PumpAndPaint()
-{
-    MSG msg;
-    for (int n = 0; n < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n)
-        DispatchMessageW(&msg);
-    for (const Today::ShownItem& item : Today::ShownItems())
-        UpdateWindow(item.hwnd);
 }
 
 class LibraryTest : public ItemTest {

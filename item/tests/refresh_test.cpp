@@ -79,6 +79,20 @@ TEST_F(ItemTest, RedrawsOnAnHourChangeAfterTenMinutesAndAtMidnight)
     EXPECT_EQ(6, Item().moment.nWeekday);
 }
 
+// A clock set back within the hour shows at the next query, not eleven minutes after the minute
+// that was stored.
+TEST_F(ItemTest, ClockSetBackWithinTheHourRedrawsAtOnce)
+{
+    ScheduleOnly(4, 0, 1, 1);
+    SetNow(2004, 6, 4, 10, 40);
+    ASSERT_NE(nullptr, Start());
+    SetNow(2004, 6, 4, 10, 20);
+    EXPECT_EQ(1, Query());
+    EXPECT_EQ(20, Item().moment.nMinute);
+    SetNow(2004, 6, 4, 10, 25);
+    EXPECT_EQ(0, Query());
+}
+
 TEST_F(ItemTest, MidnightMovesTheLibrarysDayBeforeTheListsAreRead)
 {
     ScheduleOnly(4, 0, 1, 1);

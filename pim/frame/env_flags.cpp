@@ -36,6 +36,8 @@ DWORD PVL_TunewellFlag(KIND_MODE kind, DWORD value)
         env.dwTskFlag = value;
         if (!WriteDwordValue(kEnvKey, u"TMFlag", value))
             return 0;
+        // The task view is made when missing, so its notices are posted before its first use.
+        EnsureView(ViewKind::Tsk);
         ResetView(ViewKind::Tsk, 0);
         return previous;
     }

@@ -1,6 +1,8 @@
 // pim/store/apt_day_order.cpp: placing an appointment in its day's list.
 #include "pim/store/apt_day_order.h"
 
+#include "pim/calendar/gregorian.h"
+
 namespace {
 
 constexpr uint32_t kAllDay = 0x1;
@@ -20,6 +22,22 @@ bool GoesBefore(const _stAptNode& node, const _stAptNode& other)
 }
 
 } // namespace
+
+void SettleAptEnd(_stAptNode& node)
+{
+    const bool laterDate = IsMonth(node.nStartMonth) && IsMonth(node.nEndMonth) &&
+                           DayNumber(node.nEndYear, node.nEndMonth, node.nEndDay) >
+                               DayNumber(node.nStartYear, node.nStartMonth, node.nStartDay);
+    if (laterDate && node.nEndHour == 0 && node.nEndMinute == 0) {
+        StepPrevDay(node.nEndYear, node.nEndMonth, node.nEndDay);
+        node.nEndHour = 24;
+    }
+    if (node.nEndYear != node.nStartYear || node.nEndMonth != node.nStartMonth ||
+        node.nEndDay != node.nStartDay)
+        node.dwFlags |= kSpans;
+    else
+        node.dwFlags &= ~kSpans;
+}
 
 void InsertInDayOrder(CkPtrList& day, _stAptNode* node)
 {

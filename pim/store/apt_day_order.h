@@ -8,5 +8,10 @@
 #include "pimvale/containers.h"
 #include "pimvale/records.h"
 
+// Settles NODE's end: an end at exactly 00:00 after the start's date belongs to the day before
+// (hour 24, minute 0 of that day), all-day or timed; then flags bit 1 tells whether the end date
+// differs from the start date.
+void SettleAptEnd(_stAptNode& node);
+
 // Inserts NODE into DAY (a list of _stAptNode*) at its place by the order above.
 void InsertInDayOrder(CkPtrList& day, _stAptNode* node);

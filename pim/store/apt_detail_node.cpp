@@ -6,6 +6,7 @@
 
 #include "device/ui/message_box.h"
 #include "pim/frame/library.h"
+#include "pim/store/apt_day_order.h"
 #include "pim/store/apt_detail_support.h"
 #include "pim/store/record_props.h"
 #include "pimvale/categories.h"
@@ -68,9 +69,7 @@ _stAptNode MakeAptNode(const _stAptNodeDetail& d)
     node.nEndMinute = d.stEnd.wMinute;
     if (d.bAllDay)
         node.dwFlags |= 0x1;
-    if (d.stStart.wYear != d.stEnd.wYear || d.stStart.wMonth != d.stEnd.wMonth ||
-        d.stStart.wDay != d.stEnd.wDay)
-        node.dwFlags |= 0x2;
+    SettleAptEnd(node);
     if (d.bReminderSet)
         node.dwMarks |= 0x1;
     if (d.nSensitivity == olPrivate)

@@ -6,6 +6,7 @@
 #include "pim/frame/library.h"
 #include "pim/store/apt_detail_node.h"
 #include "pim/store/apt_detail_support.h"
+#include "pim/store/db_store.h"
 #include "pim/store/own_changes.h"
 #include "pim/views/apt_view.h"
 #include "pimvale/frame.h"
@@ -300,6 +301,18 @@ bool InsertItem(CkOutlookAccess& outlook, _stAptNodeDetail& d)
     return true;
 }
 
+// The view's copies of OID take what the store now holds, as a month load would show it; when the
+// record cannot be read the view is reset.
+void ReplaceStored(uint32_t oid)
+{
+    CkDbStore* store = LibraryStore();
+    _stAptNode node{};
+    if (store && store->ReadAptNode(oid, node))
+        ReplaceInAptView(node);
+    else
+        ResetAptView(0);
+}
+
 // Where a change leaves the view: reset (with the recurring list or without), or the node
 // replaced in place. A renumbered appointment has no node of its new oid to replace.
 void FollowChange(const _stAptNodeDetail& d, bool renumbered)
@@ -311,8 +324,18 @@ void FollowChange(const _stAptNodeDetail& d, bool renumbered)
         ResetAptView(d.bRecurring);
     else if (!d.bRecurring && (f & APT_CHANGE_TIME))
         ResetAptView(0);
-    else
-        ReplaceInAptView(MakeAptNode(d));
+    else if (!d.bRecurring)
+        ReplaceStored(d.dwOid);
+    else if (d.nOccurrence >= 0)
+        ResetAptView(1);   // an occurrence write changes more than the flags name
+    // A series change of only its busy status leaves every field the view shows as it was.
+}
+
+// The month loads learn of the write at once, not only when its change report arrives.
+void NoteWritten(uint32_t oid)
+{
+    if (CkDbStore* store = LibraryStore())
+        store->NoteAptChange(oid);
 }
 
 } // namespace
@@ -323,6 +346,7 @@ int PVL_InsertAptDetail(_stAptNodeDetail* detail)
     UseAptView();
     if (!detail || !outlook || !InsertItem(*outlook, *detail))
         return 0;
+    NoteWritten(detail->dwOid);
     AddOwnChange(detail->dwOid, OwnChangeOp::Created, KIND_APT);
     InsertIntoAptView(MakeAptNode(*detail));
     return 1;
@@ -340,6 +364,7 @@ int PVL_ModifyAptDetail(_stAptNodeDetail* detail)
                                                     : ModifyException(*outlook, *detail);
     if (!written)
         return 0;
+    NoteWritten(detail->dwOid);
     FollowChange(*detail, renumbered);
     return 1;
 }

@@ -2,9 +2,9 @@
 // the recurring ones, and pages of appointments at one place.
 // The database's first sort order is the start time, so a walk from a start time onwards meets
 // later starts only.
+#include <algorithm>
 #include <new>
 
-#include "pim/calendar/duration.h"
 #include "pim/calendar/gregorian.h"
 #include "pim/store/apt_day_order.h"
 #include "pim/store/db_store.h"
@@ -33,14 +33,48 @@ CEOID ReadAptRecord(HANDLE db, RecordProps& props)
                            kBusy, kPrivate, kCategories, kNote, kRecipients});
 }
 
+// START plus MINUTES (a negative duration counts as none); START when the sum leaves the range.
+int64_t EndTicks(int64_t start, int32_t minutes)
+{
+    int64_t end = 0;
+    if (minutes < 0 || __builtin_add_overflow(start, int64_t(minutes) * kTicksPerMinute, &end))
+        return start;
+    return end;
+}
+
+// NODE's local start of the UTC file time START and its local end MINUTES later.
+void SetLocalTimes(_stAptNode& node, int64_t start, int32_t minutes)
+{
+    const LocalStamp from = LocalStampOfUtc(start);
+    node.nStartYear = from.year;
+    node.nStartMonth = from.month;
+    node.nStartDay = from.day;
+    node.nStartHour = from.hour;
+    node.nStartMinute = from.minute;
+    const LocalStamp to = LocalStampOfUtc(EndTicks(start, minutes));
+    node.nEndYear = to.year;
+    node.nEndMonth = to.month;
+    node.nEndDay = to.day;
+    node.nEndHour = to.hour;
+    node.nEndMinute = to.minute;
+}
+
+// The span a record of a non-recurring appointment may reach over; 0 for a recurring one.
+int64_t SpanOf(const RecordProps& props)
+{
+    return props.IsOne(kRecurring) ? 0 : EndTicks(0, props.Int(kDuration, 0));
+}
+
 int MonthKey(int year, int month)
 {
     return year * 12 + month;
 }
 
-// Fills NODE (zeroed, oid set) from an appointment record: texts, flags, start, end by the end
-// rule, categories and marks. Recurring stays 0. A missing start shows MISSINGSTART and leaves the
-// start (and so the end) at zero.
+// Fills NODE (zeroed, oid set) from an appointment record: texts, flags, start, end, categories
+// and marks. Start and end are the stored UTC start and that start plus the duration, each
+// converted to local time on its own (so a span across a daylight-saving change keeps its local
+// end); an end at exactly 00:00 belongs to the day before. Recurring stays 0. A missing start
+// shows MISSINGSTART and leaves start and end at zero.
 void FillAptNode(_stAptNode& node, const RecordProps& props, const WCHAR* missingStart)
 {
     CopyText(node.szSubject, props.Text(kSubject));
@@ -50,32 +84,11 @@ void FillAptNode(_stAptNode& node, const RecordProps& props, const WCHAR* missin
 
     int64_t start = 0;
     if (props.Ticks(kStart, start)) {
-        const LocalStamp local = LocalStampOfUtc(start);
-        node.nStartYear = local.year;
-        node.nStartMonth = local.month;
-        node.nStartDay = local.day;
-        node.nStartHour = local.hour;
-        node.nStartMinute = local.minute;
+        SetLocalTimes(node, start, props.Int(kDuration, 0));
+        SettleAptEnd(node);
     } else {
         ShowStoreMessage(missingStart, u"일정", MB_OK);
     }
-
-    SYSTEMTIME from{};
-    from.wYear = WORD(node.nStartYear);
-    from.wMonth = WORD(node.nStartMonth);
-    from.wDay = WORD(node.nStartDay);
-    from.wHour = WORD(node.nStartHour);
-    from.wMinute = WORD(node.nStartMinute);
-    SYSTEMTIME to{};
-    AddDurationMinutes(from, props.Int(kDuration, 0), to);
-    node.nEndYear = to.wYear;
-    node.nEndMonth = to.wMonth;
-    node.nEndDay = to.wDay;
-    node.nEndHour = to.wHour;
-    node.nEndMinute = to.wMinute;
-    if (node.nEndYear != node.nStartYear || node.nEndMonth != node.nStartMonth ||
-        node.nEndDay != node.nStartDay)
-        node.dwFlags |= 0x2;
 
     node.nCateCount = ReadCategorySet(props.Blob(kCategories), node.nCategories);
     if (props.IsOne(kReminder))
@@ -103,21 +116,7 @@ void FillPlaceNode(_stAptNode& node, CEOID oid, const RecordProps& props)
         ShowStoreMessage(u"일정 시작일이 존재하지 않습니다", u"일정", MB_OK);
         return;
     }
-    const LocalStamp from = LocalStampOfUtc(start);
-    node.nStartYear = from.year;
-    node.nStartMonth = from.month;
-    node.nStartDay = from.day;
-    node.nStartHour = from.hour;
-    node.nStartMinute = from.minute;
-    int64_t end = 0;
-    if (__builtin_add_overflow(start, props.Int(kDuration, 0) * kTicksPerMinute, &end))
-        end = start;
-    const LocalStamp to = LocalStampOfUtc(end);
-    node.nEndYear = to.year;
-    node.nEndMonth = to.month;
-    node.nEndDay = to.day;
-    node.nEndHour = to.hour;
-    node.nEndMinute = to.minute;
+    SetLocalTimes(node, start, props.Int(kDuration, 0));
 }
 
 // Exact comparison, code unit by code unit.
@@ -149,21 +148,57 @@ bool EnterIntoMonth(const _stAptNode& node, int year, int month, AptDaySlot* slo
 
 } // namespace
 
+bool CkDbStore::LongestAptSpan(int64_t& ticks)
+{
+    if (m_longestAptTicks < 0) {
+        HANDLE db = m_appointments.handle;
+        int64_t longest = 0;
+        if (!VisitRecords(db, m_appointments.oid, [&] {
+                RecordProps props;
+                if (!props.Read(db, {kRecurring, kDuration}))
+                    return false;
+                longest = std::max(longest, SpanOf(props));
+                return true;
+            }))
+            return false;
+        m_longestAptTicks = longest;
+    }
+    ticks = m_longestAptTicks;
+    return true;
+}
+
+void CkDbStore::NoteAptChange(uint32_t oid)
+{
+    HANDLE db = m_appointments.handle;
+    if (m_longestAptTicks < 0 || !db)
+        return;     // taken in full at the next month load
+    RecordProps props;
+    if (!oid || CeSeekDatabaseEx(db, CEDB_SEEK_CEOID, oid, 1, nullptr) != oid)
+        return;     // gone: the longest span stays an upper bound
+    if (!props.Read(db, {kRecurring, kDuration}))
+        m_longestAptTicks = -1;
+    else
+        m_longestAptTicks = std::max(m_longestAptTicks, SpanOf(props));
+}
+
 bool CkDbStore::LoadMonthApt(int year, int month, AptDaySlot* slots)
 {
     if (!m_appointments.handle || !slots || !IsMonth(month))
         return false;
-    int prevYear = year, prevMonth = month;
-    StepPrevMonth(prevYear, prevMonth);
     const int asked = MonthKey(year, month);
-
+    // Every appointment that reaches into the month starts at most the longest span the store
+    // holds before the month's first local midnight, which lies within a day of that date read
+    // as UTC.
+    int64_t longest = 0;
+    if (!LongestAptSpan(longest))
+        return false;
     CEPROPVAL from{};
     from.propid = kStart;
-    const int64_t ticks = TicksOfDate(prevYear, prevMonth, 1);
+    const int64_t ticks = TicksOfDate(year, month, 1) - kTicksPerDay - longest;
     from.val.filetime.dwLowDateTime = DWORD(uint64_t(ticks));
     from.val.filetime.dwHighDateTime = DWORD(uint64_t(ticks) >> 32);
     HANDLE db = m_appointments.handle;
-    if (!CeSeekDatabaseEx(db, CEDB_SEEK_VALUEGREATER, reinterpret_cast<DWORD_PTR>(&from), 1,
+    if (!CeSeekDatabaseEx(db, CEDB_SEEK_VALUEGREATEROREQUAL, reinterpret_cast<DWORD_PTR>(&from), 1,
                           nullptr))
         return true;
 
@@ -187,13 +222,31 @@ bool CkDbStore::LoadMonthApt(int year, int month, AptDaySlot* slots)
     }
 }
 
+bool CkDbStore::ReadAptNode(uint32_t oid, _stAptNode& node)
+{
+    HANDLE db = m_appointments.handle;
+    if (!db || !oid || CeSeekDatabaseEx(db, CEDB_SEEK_CEOID, oid, 1, nullptr) != oid)
+        return false;
+    RecordProps props;
+    if (ReadAptRecord(db, props) != oid || !props.HasProps())
+        return false;
+    node = _stAptNode{};
+    node.dwOid = oid;
+    FillAptNode(node, props, u"일정 시작일이 없습니다");
+    node.nRecurring = props.IsOne(kRecurring) ? 1 : 0;
+    return true;
+}
+
 bool CkDbStore::LoadRecurApt(CkPtrList& list)
 {
     HANDLE db = m_appointments.handle;
-    return VisitRecords(db, m_appointments.oid, [&] {
+    // The pass over every record also takes the longest span for the month loads.
+    int64_t longest = 0;
+    const bool read = VisitRecords(db, m_appointments.oid, [&] {
         RecordProps mark;
-        if (!mark.Read(db, {kRecurring}))
+        if (!mark.Read(db, {kRecurring, kDuration}))
             return false;
+        longest = std::max(longest, SpanOf(mark));
         if (!mark.IsOne(kRecurring))
             return true;
         RecordProps props;
@@ -210,6 +263,9 @@ bool CkDbStore::LoadRecurApt(CkPtrList& list)
         list.AddTail(unit);
         return true;
     });
+    if (read)
+        m_longestAptTicks = longest;
+    return read;
 }
 
 int CkDbStore::ReadPlaceApt(int backward, unsigned long startOid, int& moreForward,

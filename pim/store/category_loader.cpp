@@ -1,5 +1,6 @@
 // pim/store/category_loader.cpp: categories from "\Categories Database", then the category
 // extension.
+#include <algorithm>
 #include <new>
 
 #include "pim/store/db_store.h"
@@ -35,4 +36,21 @@ bool CkDbStore::LoadCategories(CkPtrArray& categories)
         return true;
     });
     return read && MergeCateExt(categories);
+}
+
+bool CkDbStore::LargestCategoryBit(int32_t& largest)
+{
+    HANDLE db = m_categories.handle;
+    int32_t found = largest;
+    const bool read = VisitRecords(db, m_categories.oid, [&] {
+        RecordProps props;
+        if (!props.Read(db, {kBitIndex}))
+            return false;
+        if (props.Has(kBitIndex))
+            found = std::max(found, props.Int(kBitIndex));
+        return true;
+    });
+    if (read)
+        largest = found;
+    return read;
 }

@@ -163,5 +163,6 @@ bool CkDbStore::Close()
     CloseDb(m_tasks);
     CloseDb(m_contacts);
     CloseDb(m_cttExt);
+    m_longestAptTicks = -1;
     return true;
 }

@@ -38,14 +38,27 @@ public:
     bool Open(uint32_t kindMask, HWND host);
     bool Close();   // always true
 
-    // Non-recurring appointments of (year, month) into SLOTS[1..31], each day in day-list order.
+    // Non-recurring appointments whose span touches (year, month) into SLOTS[1..31], on each of
+    // their days there, each day in day-list order.
     bool LoadMonthApt(int year, int month, AptDaySlot* slots);
+    // The month load seeks back by the longest duration of a non-recurring appointment. It is
+    // taken in the recurring load's pass over the whole database (or in a pass of its own when
+    // a month is loaded first) and then only raised: whoever learns that appointment OID was
+    // written (its change report, the library's own write) notes it. A deleted or shortened
+    // appointment leaves it as it is, so it is never below the longest one held.
+    void NoteAptChange(uint32_t oid);
+    // The day-list node of appointment OID as the month load builds it; false when the store has
+    // no such record or it cannot be read.
+    bool ReadAptNode(uint32_t oid, _stAptNode& node);
     // Every recurring appointment as a _stRecurrUnit (pattern part zero), in database order.
     bool LoadRecurApt(CkPtrList& list);
     // Tasks as _stTskNode into TASKS, recurring tasks as _stRecurrUnit into RECURRING.
     bool LoadTasks(CkPtrArray& tasks, CkPtrList& recurring);
     bool LoadContacts(CkPtrArray& contacts);
     bool LoadCategories(CkPtrArray& categories);
+    // Raises LARGEST to the largest bit index any record of "\Categories Database" holds,
+    // retired ones included; false when the database cannot be read.
+    bool LargestCategoryBit(int32_t& largest);
     // A page of the appointments whose location equals LOCATION, latest start first; see
     // PVL_ReadPNTAPT.
     int ReadPlaceApt(int backward, unsigned long startOid, int& moreForward, int& moreBackward,
@@ -78,6 +91,7 @@ private:
     bool MergeCttExt(CkPtrArray& contacts);
     bool MergeCateExt(CkPtrArray& categories);
     static void CloseDb(Db& db);
+    bool LongestAptSpan(int64_t& ticks);
 
     Db m_categories;
     Db m_cateExt;
@@ -88,6 +102,7 @@ private:
     HWND m_aptWindow = nullptr;
     HWND m_tskWindow = nullptr;
     HWND m_cttWindow = nullptr;
+    int64_t m_longestAptTicks = -1;   // -1: not known
 };
 
 // Record count of the database with oid DB; false when its information cannot be had.

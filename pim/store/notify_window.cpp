@@ -42,6 +42,9 @@ bool IsChangeReport(UINT msg)
 
 void OnStoreReport(int kind, uint32_t oid)
 {
+    CkDbStore* store = LibraryStore();
+    if (kind == KIND_APT && store)
+        store->NoteAptChange(oid);   // an echo too: the month loads see the new span at once
     if (TakeOwnChange(oid))
         return;     // the echo of the library's own write
     ScheduleReload(kind);

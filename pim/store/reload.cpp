@@ -15,7 +15,9 @@ namespace {
 
 constexpr UINT kReloadDelayMs = 1000;
 
-int s_pendingKind = 0;
+// The pending kinds in the order first reported, each once: at most the three kinds.
+int s_pending[3] = {};
+int s_pendingCount = 0;
 std::vector<UINT_PTR> s_timers;     // started and not yet fired
 
 void PostToClient(UINT msg)
@@ -53,7 +55,9 @@ void ReloadKind(int kind)
 
 void ScheduleReload(int kind)
 {
-    s_pendingKind = kind;
+    if (std::find(s_pending, s_pending + s_pendingCount, kind) == s_pending + s_pendingCount &&
+        s_pendingCount < 3)
+        s_pending[s_pendingCount++] = kind;
     const UINT_PTR timer = SetTimer(nullptr, 0, kReloadDelayMs, ReloadTimerProc);
     if (!timer)
         return;     // no timer: the kind stays pending for the next report's timer
@@ -65,9 +69,12 @@ void CALLBACK ReloadTimerProc(HWND, UINT, UINT_PTR timerId, DWORD)
     OutputDebugStringW(u"\n --> gReloadData() - call");
     KillTimer(nullptr, timerId);
     s_timers.erase(std::remove(s_timers.begin(), s_timers.end(), timerId), s_timers.end());
-    const int kind = s_pendingKind;
-    s_pendingKind = 0;
-    ReloadKind(kind);
+    int kinds[3] = {};
+    const int count = s_pendingCount;
+    std::copy(s_pending, s_pending + count, kinds);
+    s_pendingCount = 0;
+    for (int i = 0; i < count; ++i)
+        ReloadKind(kinds[i]);
 }
 
 void DropPendingReload()
@@ -75,10 +82,10 @@ void DropPendingReload()
     for (UINT_PTR timer : s_timers)
         KillTimer(nullptr, timer);
     s_timers.clear();
-    s_pendingKind = 0;
+    s_pendingCount = 0;
 }
 
 int PendingReloadKind()
 {
-    return s_pendingKind;
+    return s_pendingCount ? s_pending[0] : 0;
 }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int64_t kTicksPerSecond = 10000000LL;
-constexpr int64_t kTicksPerDay = 86400LL * kTicksPerSecond;
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr int64_t kSeconds1601To1970 = (DayNumber(1970, 1, 1) - DayNumber(1601, 1, 1)) * 86400;
 

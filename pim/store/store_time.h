@@ -25,3 +25,4 @@ int64_t TicksOfDate(int year, int month, int day);
 FILETIME LocalNowFileTime();
 
 constexpr int64_t kTicksPerMinute = 60LL * 10000000LL;
+constexpr int64_t kTicksPerDay = 1440 * kTicksPerMinute;

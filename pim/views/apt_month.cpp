@@ -2,6 +2,7 @@
 // occurrences placed on them.
 #include "pim/views/apt_month.h"
 
+#include <algorithm>
 #include <new>
 
 #include "pim/calendar/gregorian.h"
@@ -35,33 +36,91 @@ const _stRecurrException* ExceptionOn(const _stRecurrUnit& unit, int year, int m
     return nullptr;
 }
 
-// Copies of IMAGE on days FIRST .. FIRST + span (cut at the month's end), where the span is the
-// day gap from the image's start date to its end date.
-void PlaceSpan(AptMonth& month, const _stAptNode& image, int first)
+// Days from IMAGE's start date to its end date; 0 for one day (or dates that are none).
+int SpanDays(const _stAptNode& image)
 {
-    if (first < 1 || first > month.nDays)
+    if (!IsMonth(image.nStartMonth) || !IsMonth(image.nEndMonth))
+        return 0;
+    const int gap = DayGap(image.nStartYear, image.nStartMonth, image.nStartDay, image.nEndYear,
+                           image.nEndMonth, image.nEndDay);
+    return gap > 0 ? gap : 0;
+}
+
+// Copies of IMAGE on the days of MONTH that the occurrence starting on (YEAR, M, DAY) covers: its
+// start day and the span of days after it. A copy carries the occurrence's start date and its end
+// date, the end day 0 when the span runs past the month's end.
+void PlaceSpan(AptMonth& month, const _stAptNode& image, int year, int m, int day)
+{
+    if (!IsMonth(m) || day < 1 || day > DaysInMonth(year, m))
         return;
-    int last = first;
-    bool pastEnd = false;
-    if (!IsSameDate(image.nStartYear, image.nStartMonth, image.nStartDay, image.nEndYear,
-                    image.nEndMonth, image.nEndDay)) {
-        const int gap = DayGap(image.nStartYear, image.nStartMonth, image.nStartDay,
-                               image.nEndYear, image.nEndMonth, image.nEndDay);
-        if (gap > 0) {
-            pastEnd = gap > month.nDays - first;
-            last = pastEnd ? month.nDays : first + gap;
-        }
-    }
-    for (int day = first; day <= last; ++day) {
+    const int64_t first = DayNumber(year, m, day);
+    const int64_t last = first + SpanDays(image);
+    const int64_t monthFirst = DayNumber(month.nYear, month.nMonth, 1);
+    const int64_t monthLast = monthFirst + month.nDays - 1;
+    if (last < monthFirst || first > monthLast)
+        return;
+    const CivilDate end = DateOfDayNumber(last);
+    for (int64_t n = std::max(first, monthFirst); n <= std::min(last, monthLast); ++n) {
         _stAptNode* copy = new (std::nothrow) _stAptNode(image);
         if (!copy)
             return;
-        copy->nStartYear = copy->nEndYear = month.nYear;
-        copy->nStartMonth = copy->nEndMonth = month.nMonth;
-        copy->nStartDay = first;
-        copy->nEndDay = pastEnd ? 0 : last;
+        copy->nStartYear = year;
+        copy->nStartMonth = m;
+        copy->nStartDay = day;
+        copy->nEndYear = end.year;
+        copy->nEndMonth = end.month;
+        copy->nEndDay = end.day;
+        if (last > monthLast) {
+            copy->nEndYear = month.nYear;
+            copy->nEndMonth = month.nMonth;
+            copy->nEndDay = 0;
+        }
         copy->nRecurring = 1;
-        InsertOccurrence(month.slots[day].appointments, copy);
+        InsertOccurrence(month.slots[n - monthFirst + 1].appointments, copy);
+    }
+}
+
+// The regular occurrences of UNIT due in (YEAR, M) whose days reach into MONTH; the dates that
+// have an exception are left to it.
+void PlaceDueIn(AptMonth& month, const _stRecurrUnit& unit, int year, int m)
+{
+    const std::optional<MonthDays> days = OccurrenceDays(unit, year, m);
+    if (!days)
+        return;   // an unknown type: the store gives none; the others still expand
+    const int count = DaysInMonth(year, m);
+    for (int day = 1; day <= count; ++day)
+        if (days->test(day) && !ExceptionOn(unit, year, m, day))
+            PlaceSpan(month, unit.stNode, year, m, day);
+}
+
+// Months before MONTH whose occurrences a span may carry into it.
+constexpr int kMonthsBack = 12;
+
+void ExpandUnit(AptMonth& month, const _stRecurrUnit& unit)
+{
+    const int span = SpanDays(unit.stNode);
+    // The earlier months whose occurrences may reach into this one, oldest first.
+    int back = 0;
+    for (int year = month.nYear, m = month.nMonth; back < kMonthsBack; ++back) {
+        StepPrevMonth(year, m);
+        if (DayNumber(year, m, DaysInMonth(year, m)) + span <
+            DayNumber(month.nYear, month.nMonth, 1))
+            break;
+    }
+    for (int k = back; k >= 0; --k) {
+        int year = month.nYear, m = month.nMonth;
+        for (int i = 0; i < k; ++i)
+            StepPrevMonth(year, m);
+        PlaceDueIn(month, unit, year, m);
+    }
+    // A changed occurrence shows on its own dates, whichever month they lie in.
+    if (!unit.pExceptions)
+        return;
+    for (void* pos = unit.pExceptions->GetHeadPosition(); pos;) {
+        auto* exception = static_cast<const _stRecurrException*>(unit.pExceptions->GetNext(pos));
+        if (!exception->bDeleted)
+            PlaceSpan(month, exception->stNode, exception->stNode.nStartYear,
+                      exception->stNode.nStartMonth, exception->stNode.nStartDay);
     }
 }
 
@@ -152,25 +211,10 @@ void InsertOccurrence(CkPtrList& day, _stAptNode* copy)
     day.AddTail(copy);
 }
 
-void PlaceOccurrence(AptMonth& month, const _stRecurrUnit& unit, int day)
-{
-    if (const _stRecurrException* exception = ExceptionOn(unit, month.nYear, month.nMonth, day)) {
-        if (!exception->bDeleted)
-            PlaceSpan(month, exception->stNode, exception->stNode.nStartDay);
-        return;
-    }
-    PlaceSpan(month, unit.stNode, day);
-}
-
 void ExpandRecurring(AptMonth& month, const CkPtrList& recurring)
 {
-    for (void* pos = recurring.GetHeadPosition(); pos;) {
-        const auto* unit = static_cast<const _stRecurrUnit*>(recurring.GetNext(pos));
-        const std::optional<MonthDays> days = OccurrenceDays(*unit, month.nYear, month.nMonth);
-        if (!days)
-            continue;   // an unknown type: the store gives none; the others still expand
-        for (int day = 1; day <= month.nDays; ++day)
-            if (days->test(day))
-                PlaceOccurrence(month, *unit, day);
-    }
+    if (!IsMonth(month.nMonth))
+        return;
+    for (void* pos = recurring.GetHeadPosition(); pos;)
+        ExpandUnit(month, *static_cast<const _stRecurrUnit*>(recurring.GetNext(pos)));
 }

@@ -48,13 +48,12 @@ void PlaceHolidays(AptMonth& month);
 // passed over.
 void PlaceAnniversaries(AptMonth& month, const CkPtrList& anniversaries);
 
-// Expands every _stRecurrUnit of RECURRING into the month, in list order. A record of an unknown
-// type is skipped.
+// Expands every _stRecurrUnit of RECURRING into the month, in list order: each regular
+// occurrence whose days reach into the month (also one due up to a year earlier whose span
+// carries it over the month's start) on each of its days here, and each changed occurrence on
+// its own dates, whichever month its original date lies in; the original date of a changed or
+// deleted occurrence stays empty. A record of an unknown type is skipped.
 void ExpandRecurring(AptMonth& month, const CkPtrList& recurring);
-// Places the occurrence of UNIT due on day DAY: the changed exception of that date when there is
-// one (nothing for a deleted one), else copies of the appointment itself, on every day of its span
-// cut at the month's end.
-void PlaceOccurrence(AptMonth& month, const _stRecurrUnit& unit, int day);
 // Inserts an occurrence copy into a day list: after every all-day and several-day node, then by
 // start hour, ties by end minute, equal ones in arrival order.
 void InsertOccurrence(CkPtrList& day, _stAptNode* copy);

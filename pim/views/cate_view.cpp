@@ -207,14 +207,17 @@ _stCateNode* PVL_CATE_Insert(const WCHAR* name)
             largest = node->nBitIndex;
     }
 
-    auto* node = new (std::nothrow) _stCateNode{};
+    // A retired category keeps its bit: items may still carry it, and its record still names it.
     CkDbStore* store = LibraryStore();
+    if (!store || !store->LargestCategoryBit(largest))
+        return nullptr;
+    auto* node = new (std::nothrow) _stCateNode{};
     if (!node)
         return nullptr;
     wanted.copy(node->szName, kNameLimit);
     node->nBitIndex = largest + 1;
     node->bActive = 1;
-    if (!store || !store->InsertCategory(node)) {
+    if (!store->InsertCategory(node)) {
         delete node;
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "device/com/bstr.h"
+#include "pim/store/apt_day_order.h"
 #include "pim/store/outlook_access.h"
 #include "pim/store/record_props.h"
 #include "pimvale/apt_view.h"
@@ -67,8 +68,7 @@ bool ReadChanged(CkOutlookAccess& outlook, IAppointment& appointment, const _stR
     node.nEndDay = e.wDay;
     node.nEndHour = e.wHour;
     node.nEndMinute = e.wMinute;
-    if (s.wYear != e.wYear || s.wMonth != e.wMonth || s.wDay != e.wDay)
-        node.dwFlags |= 0x2;
+    SettleAptEnd(node);
     node.nRecurring = 1;
     node.dwMarks = master.stNode.dwMarks;
     node.nCateCount = master.stNode.nCateCount;

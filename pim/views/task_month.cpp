@@ -12,7 +12,7 @@ namespace {
 // Months counted from year 0; 64 bits, as a task's dates may be any numbers.
 int64_t MonthKey(int year, int month)
 {
-    return int64_t(year) * 12 + (month - 1);
+    return int64_t(year) * 12 + (int64_t(month) - 1);
 }
 
 void Append(TskMonth& month, int day, _stTskNode* task)

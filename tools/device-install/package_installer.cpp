@@ -4,9 +4,11 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "device/base/codepage.h"
+#include "device/base/device_folder.h"
 #include "device/base/device_log.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -51,8 +53,11 @@ bool PutFile(const std::filesystem::path& host, const std::u16string& device)
     ResolvedPath target = ResolveDevicePath(device);
     if (!target.Ok() || target.IsRoot())
         return false;
-    std::filesystem::create_directories(target.host.parent_path(), ec);
-    return std::filesystem::copy_file(host, target.host, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!MakePrivateFolders(target.host.parent_path()) ||
+        !std::filesystem::copy_file(host, target.host, std::filesystem::copy_options::overwrite_existing, ec))
+        return false;
+    KeepPrivate(target.host);
+    return true;
 }
 
 bool PutValue(const PackageValue& value)
@@ -114,9 +119,10 @@ struct SetupLibrary {
 bool SaveRecord(const std::u16string& name, const std::string& text)
 {
     ResolvedPath path = ResolveDevicePath(RecordPath(name, u".pkg"));
-    std::error_code ec;
-    std::filesystem::create_directories(path.host.parent_path(), ec);
+    if (!MakePrivateFolders(path.host.parent_path()))
+        return false;
     std::ofstream out(path.host, std::ios::binary | std::ios::trunc);
+    KeepPrivate(path.host);
     out << text;
     return static_cast<bool>(out.flush());
 }
@@ -160,9 +166,28 @@ bool InstallPackage(const PackageDescription& package, const std::string& descri
     }
     bool previously = ResolveDevicePath(RecordPath(package.name, u".pkg")).exists;
     SetupLibrary setup;
+    // The setup library stays on the device only with an installation that took place; the one
+    // of an earlier installation waits aside until then.
+    const std::filesystem::path setupHost = ResolveDevicePath(RecordPath(package.name, u".dll")).host;
+    std::filesystem::path setupAside = setupHost;
+    setupAside += ".old";
+    std::error_code ec;
+    bool keptAside = !package.setup.empty() && std::filesystem::exists(setupHost, ec) &&
+                     (std::filesystem::rename(setupHost, setupAside, ec), !ec);
+    auto dropSetup = [&] {
+        if (setup.module)
+            FreeLibrary(std::exchange(setup.module, nullptr));
+        if (package.setup.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove(setupHost, ignored);
+        if (keptAside)
+            std::filesystem::rename(setupAside, setupHost, ignored);
+    };
     if (!package.setup.empty()) {
         std::u16string device = RecordPath(package.name, u".dll");
         if (!PutFile(source / package.setup, device) || !(setup.module = LoadLibraryW(device.c_str()))) {
+            dropSetup();
             err << "the setup library " << package.setup << " cannot be loaded\n";
             return false;
         }
@@ -171,10 +196,14 @@ bool InstallPackage(const PackageDescription& package, const std::string& descri
     if (auto init = setup.Hook<pfnInstall_Init>("Install_Init")) {
         Note(name + ": Install_Init");
         if (init(nullptr, TRUE, previously ? TRUE : FALSE, dir.c_str()) == codeINSTALL_INIT_CANCEL) {
+            dropSetup();
             err << "the setup library cancelled the installation of " << name << "\n";
             return false;
         }
     }
+    if (keptAside)
+        std::filesystem::remove(setupAside, ec);
+    keptAside = false;
     WORD failedDirs = 0, failedFiles = 0, failedKeys = 0, failedValues = 0;
     if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         ++failedDirs;
@@ -201,6 +230,7 @@ bool InstallPackage(const PackageDescription& package, const std::string& descri
             codeINSTALL_EXIT_UNINSTALL) {
             RemoveContents(package);
             DeleteFileW(RecordPath(package.name, u".pkg").c_str());
+            dropSetup();
             err << "the setup library took " << name << " off again\n";
             return false;
         }

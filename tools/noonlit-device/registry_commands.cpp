@@ -173,7 +173,11 @@ int Report(LONG rc, const std::string& what, std::ostream& err)
 {
     if (rc == ERROR_SUCCESS)
         return 0;
-    err << what << ": " << (rc == ERROR_FILE_NOT_FOUND ? "not found" : "error " + std::to_string(rc)) << "\n";
+    err << what << ": "
+        << (rc == ERROR_FILE_NOT_FOUND        ? "not found"
+            : rc == ERROR_SHARING_VIOLATION ? "the device's store is busy: another program is writing to it"
+                                            : "error " + std::to_string(rc))
+        << "\n";
     return 1;
 }
 

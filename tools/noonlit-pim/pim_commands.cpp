@@ -8,8 +8,11 @@
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/base/handle_table.h"
+#include "device/base/last_error.h"
+#include "device/base/winerror.h"
 #include "device/com/com_runtime.h"
 #include "device/db/local_memory.h"
+#include "device/ipc/desktop_window.h"
 #include "device/pim/pim_registration.h"
 #include "device/pim/pim_tags.h"
 #include "device/pim/pimstore.h"
@@ -100,7 +103,9 @@ public:
             }
         }
         if (FAILED(m_app->Logon(0))) {
-            err << "noonlit-pim: Outlook 데이터베이스를 열 수 없습니다\n";
+            err << (GetLastError() == ERROR_SHARING_VIOLATION
+                        ? "noonlit-pim: 다른 프로그램이 장치 저장소를 쓰고 있습니다 (잠시 뒤에 다시 하십시오)\n"
+                        : "noonlit-pim: Outlook 데이터베이스를 열 수 없습니다\n");
             return false;
         }
         return true;
@@ -269,6 +274,14 @@ constexpr Command kCommands[] = {
 
 } // namespace
 
+// A device program's writes reach the windows of other processes that asked for change reports
+// (a running Today screen reloads); device_ipc carries them once it is loaded, and this lookup
+// of the Today screen is what makes it a needed library of this tool.
+void JoinDeviceProcessesOfTool()
+{
+    (void)GetDesktopWindow();
+}
+
 int RunPimTool(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err)
 {
     std::string error;
@@ -281,6 +294,7 @@ int RunPimTool(const std::vector<std::string>& raw, std::ostream& out, std::ostr
             return kExitFailed;
         }
     }
+    JoinDeviceProcessesOfTool();
     if (args->words.empty()) {
         (args->Has("--help") ? out : err) << kUsage;
         return args->Has("--help") ? 0 : kExitUsage;

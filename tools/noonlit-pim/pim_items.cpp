@@ -7,6 +7,7 @@
 #include "device/base/codepage.h"
 #include "device/base/handle_table.h"
 #include "device/base/last_error.h"
+#include "device/base/winerror.h"
 #include "device/db/local_memory.h"
 #include "device/pim/pim_tags.h"
 
@@ -442,7 +443,9 @@ LONG ApplyAndSave(IDispatch* item, const PimArgs& args, std::string& problem)
         contact->Release();
     }
     if (!ok && problem.empty())
-        problem = FAILED(saved) ? "저장에 실패했습니다" : "값이 맞지 않습니다";
+        problem = !FAILED(saved)                              ? "값이 맞지 않습니다"
+                  : GetLastError() == ERROR_SHARING_VIOLATION ? "저장하지 못했습니다: 다른 프로그램이 장치 저장소를 쓰고 있습니다 (잠시 뒤에 다시 하십시오)"
+                                                              : "저장에 실패했습니다";
     return ok ? oid : 0;
 }
 

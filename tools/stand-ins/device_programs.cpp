@@ -11,7 +11,9 @@
 #include "device/base/winerror.h"
 #include "device/pim/pim_registration.h"
 #include "device/reg/registry.h"
+#include "device/fs/file_api.h"
 #include "device/sys/program_image.h"
+#include "device/sys/shell_folders.h"
 
 namespace {
 
@@ -44,6 +46,41 @@ std::u16string MakersProgram(std::string_view device)
     return {};
 }
 
+// The default Start menu: a shortcut per stand-in, in the Start menu itself or in its Programs.
+struct StartMenuEntry {
+    int folder;                        // CSIDL_STARTMENU or CSIDL_PROGRAMS
+    const char16_t* name;              // the shortcut's file name
+    const char* program;               // the program in \Windows
+};
+constexpr StartMenuEntry kStartMenu[] = {
+    {CSIDL_STARTMENU, u"Daylark.lnk", "Daylark.exe"},
+    {CSIDL_STARTMENU, u"Chimewell.lnk", "Chimewell.exe"},
+    {CSIDL_STARTMENU, u"Roamchart.lnk", "Roamchart.exe"},
+    {CSIDL_PROGRAMS, u"File Explorer.lnk", "fexplore.exe"},
+    {CSIDL_PROGRAMS, u"Settings.lnk", "ctlpnl.exe"},
+};
+
+// Writes the shortcut unless a file of that name is there already (a person's own stays).
+bool WriteStartMenuShortcut(const StartMenuEntry& entry)
+{
+    WCHAR folder[MAX_PATH] = {};
+    SHGetSpecialFolderPath(nullptr, folder, entry.folder, TRUE);
+    if (!folder[0])
+        return false;
+    std::u16string path = std::u16string(folder) + u"\\" + entry.name;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    std::string command = std::string("\"\\Windows\\") + entry.program + "\"";
+    std::string contents = std::to_string(command.size()) + "#" + command;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == contents.size();
+}
+
 } // namespace
 
 bool InstallDevicePrograms(std::ostream& err)
@@ -70,6 +107,11 @@ bool InstallDevicePrograms(std::ostream& err)
             return false;
         }
     }
+    for (const StartMenuEntry& entry : kStartMenu)
+        if (!WriteStartMenuShortcut(entry)) {
+            err << "the Start menu shortcut " << WideToUtf8(entry.name) << " cannot be written\n";
+            return false;
+        }
     if (!InstallPimstore()) {
         err << "\\Windows\\pimstore.dll cannot be installed\n";
         return false;

@@ -83,7 +83,11 @@ void WeatherUpdate::Start(HWND window)
 {
     m_window = window;
     m_status = kStatusConnecting;
-    if (m_file.Open(m_instance, EnvOpener::WeatherUpdater)) {
+    if (m_file.Open(m_instance, EnvOpener::WeatherUpdater) &&
+        (m_file.ReadHeader() != EnvHeader::Valid || m_file.Length() < kEnvOwnerOffset)) {
+        m_file.Close();   // not a settings file (or cut short): left as it is, nothing stored
+    }
+    if (m_file.IsOpen()) {
         EnvWeather weather{};
         (void)m_file.ReadWeather(weather);   // fields that are not there keep the run's values
         const uint32_t length = m_file.Length();

@@ -1,12 +1,20 @@
 // store.db: persistence, transactions, the fault hook and recovery from a corrupt file.
 #include "device/base/store.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
+
+#include <poll.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "device/base/winerror.h"
 
 #include "device/base/device_log.h"
 #include "device/testing/device_folder_test.h"
+#include "device/testing/store_faults.h"
 
 namespace {
 
@@ -67,6 +75,152 @@ TEST_F(StoreTest, CorruptStoreIsMovedAsideAndLoggedAndANewOneMade)
     EXPECT_EQ(0, CountRows(*store));
     EXPECT_TRUE(std::filesystem::exists(m_folder / "store.db.corrupt-1"));
     EXPECT_NE(std::string::npos, ReadDeviceLog("device").find("moved aside"));
+}
+
+TEST_F(StoreTest, CorruptStoreKeepsItsLogFilesBesideIt)
+{
+    StopDevice();
+    for (const char* name : {"store.db", "store.db-wal"}) {
+        std::ofstream junk(m_folder / name, std::ios::binary);
+        junk << std::string(4096, 'x');
+    }
+    ASSERT_TRUE(StartDevice(m_folder));
+    ASSERT_NE(nullptr, Store::Get());
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "store.db.corrupt-1"));
+    EXPECT_EQ(4096u, std::filesystem::file_size(m_folder / "store.db.corrupt-1-wal"));
+}
+
+// A store.db holding one committed row of t, with no connection of this process open.
+void MakeStoreWithOneRow(const std::filesystem::path& folder)
+{
+    Store* store = Store::Get();
+    ASSERT_NE(nullptr, store);
+    ASSERT_TRUE(store->EnsureSchema("t", "CREATE TABLE IF NOT EXISTS t(v INTEGER)"));
+    ASSERT_TRUE(Statement(*store, "INSERT INTO t VALUES(1)").Run());
+    StopDevice();
+    ASSERT_TRUE(StartDevice(folder));
+}
+
+TEST_F(StoreTest, StoreLockedByAnotherProcessIsReportedBusyAndLeftAsItIs)
+{
+    MakeStoreWithOneRow(m_folder);
+    StopDevice();
+    StoreLocker locker(m_folder / "store.db",
+                       "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO t VALUES(2)");
+    ASSERT_TRUE(locker.Locked());
+    ASSERT_TRUE(StartDevice(m_folder));
+    EXPECT_EQ(nullptr, Store::Get());
+    EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), Store::FailureError(ERROR_GEN_FAILURE));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "store.db.corrupt-1"));
+    locker.Release();
+    Store* store = Store::Get();
+    ASSERT_NE(nullptr, store);
+    EXPECT_EQ(1, CountRows(*store));
+}
+
+TEST_F(StoreTest, FullDiskFailsWritesAsDiskFullAndKeepsTheStore)
+{
+    MakeStoreWithOneRow(m_folder);
+    Store* store = Store::Get();
+    ASSERT_NE(nullptr, store);
+    ASSERT_TRUE(store->EnsureSchema("t", "CREATE TABLE IF NOT EXISTS t(v INTEGER)"));
+    {
+        FileSizeLimit full(0);
+        Transaction tx(*store);
+        ASSERT_TRUE(tx.Ok());
+        Statement insert(*store, "INSERT INTO t VALUES(?)");
+        std::string big(200000, 'b');
+        bool failed = false;
+        for (int i = 0; i < 50 && !failed; ++i) {
+            insert.Reset();
+            insert.Bind(1, big);
+            failed = !insert.Run();
+        }
+        failed = failed || !tx.Commit();
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(DWORD(ERROR_DISK_FULL), Store::FailureError(ERROR_GEN_FAILURE));
+    }
+    EXPECT_EQ(1, CountRows(*store));
+    StopDevice();
+    {
+        // Opening on a full disk: the store is reported, not replaced.
+        std::filesystem::remove(m_folder / "store.db-shm");
+        FileSizeLimit full(0);
+        ASSERT_TRUE(StartDevice(m_folder));
+        EXPECT_EQ(nullptr, Store::Get());
+        EXPECT_EQ(DWORD(ERROR_DISK_FULL), Store::FailureError(ERROR_GEN_FAILURE));
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "store.db.corrupt-1"));
+    StopDevice();
+    ASSERT_TRUE(StartDevice(m_folder));
+    store = Store::Get();
+    ASSERT_NE(nullptr, store);
+    EXPECT_EQ(1, CountRows(*store));
+}
+
+// Writers of several processes commit while readers keep overlapping read transactions open,
+// so a checkpoint never finds the log free: it must still stay bounded.
+TEST_F(StoreTest, LogStaysBoundedUnderConcurrentWritersAndReaders)
+{
+    constexpr int kWriters = 6, kReaders = 2, kCommits = 400;
+    int stop[2];
+    ASSERT_EQ(0, pipe(stop));
+    auto child = [&](bool writer) {
+        pid_t pid = fork();
+        if (pid != 0)
+            return pid;
+        close(stop[1]);
+        Store* store = Store::Get();
+        bool ok = store && store->EnsureSchema("t", "CREATE TABLE IF NOT EXISTS t(v)");
+        std::string blob(16384, 'w');
+        for (int i = 0; ok && writer && i < kCommits; ++i) {
+            Transaction tx(*store);
+            ok = tx.Ok() && Statement(*store, "INSERT INTO t VALUES(?)").Bind(1, blob).Run() && tx.Commit();
+        }
+        pollfd done {stop[0], POLLIN, 0};
+        while (ok && !writer && poll(&done, 1, 0) == 0) {
+            Statement(*store, "BEGIN").Run();
+            Statement count(*store, "SELECT COUNT(*) FROM t");
+            (void)count.Step();
+            usleep(2000);
+            count.Reset();
+            (void)Statement(*store, "COMMIT").Run();
+        }
+        _exit(ok ? 0 : 1);
+    };
+    std::vector<pid_t> writers, readers;
+    for (int i = 0; i < kReaders; ++i)
+        readers.push_back(child(false));
+    for (int i = 0; i < kWriters; ++i)
+        writers.push_back(child(true));
+    close(stop[0]);
+    uintmax_t largest = 0;
+    size_t running = writers.size();
+    while (running > 0) {
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(m_folder / "store.db-wal", ec) * !ec);
+        for (pid_t& pid : writers) {
+            int status = 0;
+            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                pid = 0;
+                --running;
+            }
+        }
+        usleep(1000);
+    }
+    close(stop[1]);
+    for (pid_t pid : readers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Store* store = Store::Get();
+    ASSERT_NE(nullptr, store);
+    Statement count(*store, "SELECT COUNT(*) FROM t");
+    ASSERT_EQ(Statement::Result::Row, count.Step());
+    EXPECT_EQ(kWriters * kCommits, count.Int(0));   // about 40 MB went through the log
+    EXPECT_LT(largest, uintmax_t(24) << 20) << largest;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "device/base/store.h"
 #include "device/base/winerror.h"
 #include "device/testing/device_folder_test.h"
+#include "device/testing/store_faults.h"
 
 namespace {
 
@@ -154,6 +155,55 @@ TEST_F(FileApi, AStoreFailureRefusesTheOpenAndCreatesNothing)
     HANDLE file = Open(u"\\Temp\\new.txt", GENERIC_WRITE, 0, CREATE_NEW);
     EXPECT_NE(INVALID_HANDLE_VALUE, file);
     CloseHandle(file);
+}
+
+TEST_F(FileApi, OnAFullDiskASharedReadOpenStillWorksAndOtherOpensSayDiskFull)
+{
+    HANDLE file = Open(u"\\Temp\\kept.txt", GENERIC_WRITE, 0, CREATE_NEW);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD wrote = 0;
+    ASSERT_TRUE(WriteFile(file, "kept", 4, &wrote, nullptr));
+    CloseHandle(file);
+    {
+        FileSizeLimit full(0);
+        HANDLE read = Open(u"\\Temp\\kept.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        ASSERT_NE(INVALID_HANDLE_VALUE, read) << GetLastError();
+        char bytes[8] = {};
+        DWORD got = 0;
+        EXPECT_TRUE(ReadFile(read, bytes, sizeof bytes, &got, nullptr));
+        EXPECT_EQ("kept", std::string(bytes, got));
+        CloseHandle(read);
+        struct Case { DWORD access, share, disposition; };
+        for (Case c : {Case{GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING},
+                       Case{GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING},
+                       Case{GENERIC_WRITE, 0, CREATE_NEW}}) {
+            const char16_t* path = c.disposition == CREATE_NEW ? u"\\Temp\\new.txt" : u"\\Temp\\kept.txt";
+            SetLastError(0);
+            EXPECT_EQ(INVALID_HANDLE_VALUE, Open(path, c.access, c.share, c.disposition));
+            EXPECT_EQ(DWORD(ERROR_DISK_FULL), GetLastError()) << c.access << " " << c.share;
+        }
+    }
+    EXPECT_EQ("kept", HostBytes("Temp/kept.txt"));
+    EXPECT_FALSE(std::filesystem::exists(DeviceRootFolder() / "Temp" / "new.txt"));
+    file = Open(u"\\Temp\\kept.txt", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+    EXPECT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+}
+
+TEST_F(FileApi, DeviceFilesAndFoldersAreTheOwnersOnly)
+{
+    HANDLE file = Open(u"\\Temp\\private.txt", GENERIC_WRITE, 0, CREATE_NEW);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    ASSERT_TRUE(CreateDirectoryW(u"\\Temp\\Folder", nullptr));
+    using std::filesystem::perms;
+    auto others = [](const std::filesystem::path& p) {
+        return std::filesystem::status(p).permissions() & (perms::group_all | perms::others_all);
+    };
+    EXPECT_EQ(perms::none, others(DeviceRootFolder() / "Temp" / "private.txt"));
+    EXPECT_EQ(perms::none, others(DeviceRootFolder() / "Temp" / "Folder"));
+    for (const char* part : {"root", "root/Windows", "run", "log", "store.db"})
+        EXPECT_EQ(perms::none, others(DeviceFolder() / part)) << part;
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The device's screen composed from the windows of several processes, in z-order.
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "device/base/device_folder.h"
 
 #include "device/gdi/gdi_api.h"
 #include "device/ipc/shared_surfaces.h"
@@ -97,6 +100,41 @@ TEST_F(SharedSurfacesTest, WindowsPublishTheirChangesOnTheirOwnOnlyWhileTheScree
     EXPECT_FALSE(ScreenIsWatched());
     DestroyWindow(hwnd);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));   // a publish under way ends
+}
+
+// The run/ files (socket, surfaces) of process PID.
+std::vector<std::string> RunFilesOf(pid_t pid)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(DeviceRunFolder()))
+        if (ProcessOfRunFile(entry.path().filename().string()) == pid)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(SharedSurfacesTest, RunFilesGoWithTheirProcessOrWithTheNextOneAfterAKill)
+{
+    Peer killed;
+    ASSERT_NE(nullptr, killed.AskHwnd("colored 0 0 240 320 0000FF"));
+    (void)ComposeDeviceScreen();   // the peer publishes its surface
+    pid_t killedPid = killed.Pid();
+    EXPECT_EQ(2u, RunFilesOf(killedPid).size());
+    killed.Kill();
+    EXPECT_EQ(2u, RunFilesOf(killedPid).size());
+
+    pid_t quitPid = 0;
+    {
+        Peer next;
+        ASSERT_NE(nullptr, next.AskHwnd("colored 0 0 240 320 00FF00"));
+        EXPECT_TRUE(RunFilesOf(killedPid).empty());
+        (void)ComposeDeviceScreen();
+        quitPid = next.Pid();
+        EXPECT_EQ(2u, RunFilesOf(quitPid).size());
+    }   // quits
+    EXPECT_TRUE(RunFilesOf(quitPid).empty());
+    EXPECT_EQ(0, ProcessOfRunFile("clock"));
+    EXPECT_EQ(0, ProcessOfRunFile("ipc-x.sock"));
+    EXPECT_EQ(42, ProcessOfRunFile("surface-42-1f.px.new"));
 }
 
 } // namespace

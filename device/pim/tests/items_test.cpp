@@ -243,4 +243,32 @@ TEST_F(ItemsTest, RegistrationNamesTheModuleAndInstallationPutsItOnTheDevice)
     RegCloseKey(key);
 }
 
+TEST_F(ItemsTest, ExtremeFileTimesWrittenByAnotherProgramReadAsNoDate)
+{
+    Ref<IAppointment> apt = NewAppointment();
+    ASSERT_EQ(S_OK, apt->put_Start(Date(2027, 1, 2, 9)));
+    ASSERT_EQ(S_OK, apt->put_Duration(60));
+    ASSERT_EQ(S_OK, apt->Save());
+    LONG oid = 0;
+    apt->get_Oid(&oid);
+    CEOID db = 0;
+    HANDLE h = CeOpenDatabaseEx(nullptr, &db, const_cast<LPWSTR>(kAppointmentsDb), 0, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    for (uint64_t ticks : {0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull}) {
+        CEPROPVAL start{};
+        start.propid = kTagStart;
+        start.val.filetime.dwLowDateTime = static_cast<DWORD>(ticks);
+        start.val.filetime.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+        ASSERT_EQ(CEOID(oid), CeWriteRecordProps(h, oid, 1, &start));
+        Ref<IAppointment> back = Reload<IAppointment>(oid, IID_IAppointment);
+        ASSERT_TRUE(back);
+        DATE when = 0;
+        EXPECT_EQ(S_OK, back->get_Start(&when));
+        EXPECT_EQ(kNoDate, when) << std::hex << ticks;
+        EXPECT_EQ(S_OK, back->get_End(&when));
+        EXPECT_EQ(kNoDate, when) << std::hex << ticks;
+    }
+    CloseHandle(h);
+}
+
 } // namespace

@@ -1,8 +1,12 @@
 // The device clock's modes, shared record and listeners.
 #include "device/sys/device_clock.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
+#include "device/base/device_folder.h"
 #include "device/testing/device_folder_test.h"
 
 namespace {
@@ -59,6 +63,28 @@ TEST_F(DeviceClockTest, ListenersHearEveryChange)
     RemoveClockListener(id);
     AdvanceClock(1000);
     EXPECT_EQ(2, heard);
+}
+
+TEST_F(DeviceClockTest, ClockFileCutOrOverwrittenFromOutsideIsRebuiltNotReadPastItsEnd)
+{
+    const std::filesystem::path clock = DeviceRunFolder() / "clock";
+    for (uintmax_t size : {uintmax_t(0), uintmax_t(7), uintmax_t(40)}) {
+        SetClockFixed(kJune4);
+        ASSERT_EQ(kJune4, DeviceNowTicks());
+        std::filesystem::resize_file(clock, size);
+        EXPECT_EQ(ClockMode::Host, DeviceClockMode()) << size;   // a new record: the host's time
+        EXPECT_GE(std::filesystem::file_size(clock), 40u);
+        SetClockFixed(kJune4 + 1);
+        EXPECT_EQ(kJune4 + 1, DeviceNowTicks());
+        TIME_ZONE_INFORMATION zone {};
+        GetDeviceTimeZone(zone);
+        EXPECT_EQ(KoreaTimeZone().Bias, zone.Bias);
+    }
+    {
+        std::ofstream junk(clock, std::ios::binary | std::ios::in | std::ios::out);
+        junk << "JUNK";
+    }
+    EXPECT_EQ(ClockMode::Host, DeviceClockMode());
 }
 
 } // namespace

@@ -84,14 +84,28 @@ TEST_F(AptLoaderTest, EntersAnAppointmentOnEveryDayItCoversOfTheAskedMonth)
          0, 0, 0, 0, 0},
         {"ends exactly at midnight", KoreaTicks(2005, 3, 9, 10), 840, false, 2005, 3, {9}, 0x0,
          2005, 3, 9, 24, 0},
-        {"one all-day day", KoreaTicks(2005, 3, 9), 1440, true, 2005, 3, {9, 10}, 0x3, 2005, 3,
-         10, 0, 0},
+        // An end at exactly 00:00 belongs to the day before.
+        {"one all-day day", KoreaTicks(2005, 3, 9), 1440, true, 2005, 3, {9}, 0x1, 2005, 3, 9, 24,
+         0},
+        {"all-day on new year's eve, January load", KoreaTicks(2004, 12, 31), 1440, true, 2005, 1,
+         {}, 0, 0, 0, 0, 0, 0},
+        {"two all-day days to the month's end", KoreaTicks(2005, 2, 27), 2880, true, 2005, 2,
+         {27, 28}, 0x3, 2005, 2, 28, 24, 0},
+        {"timed to midnight of the 1st, next month's load", KoreaTicks(2005, 3, 31, 22), 120,
+         false, 2005, 4, {}, 0, 0, 0, 0, 0, 0},
         {"45 days, January load", KoreaTicks(2005, 1, 20, 10), 64800, false, 2005, 1,
          Range(20, 31), 0x2, 2005, 3, 6, 10, 0},
         {"45 days, February load", KoreaTicks(2005, 1, 20, 10), 64800, false, 2005, 2,
          Range(1, 28), 0x2, 2005, 3, 6, 10, 0},
-        {"45 days, March load starts too early", KoreaTicks(2005, 1, 20, 10), 64800, false, 2005,
-         3, {}, 0, 0, 0, 0, 0, 0},
+        {"45 days, March load", KoreaTicks(2005, 1, 20, 10), 64800, false, 2005, 3, Range(1, 6),
+         0x2, 2005, 3, 6, 10, 0},
+        // Starts early on the 1st (before 09:00, so before that date's midnight in UTC).
+        {"1 May 05:00 to 3 June, June load", KoreaTicks(2004, 5, 1, 5), 33 * 1440 + 300, false,
+         2004, 6, {1, 2, 3}, 0x2, 2004, 6, 3, 10, 0},
+        {"1 July 00:00 to 2 August, August load", KoreaTicks(2004, 7, 1), 32 * 1440 + 600, false,
+         2004, 8, {1, 2}, 0x2, 2004, 8, 2, 10, 0},
+        {"20 December to 5 February, February load", KoreaTicks(2004, 12, 20, 9), 47 * 1440,
+         false, 2005, 2, Range(1, 5), 0x2, 2005, 2, 5, 9, 0},
         {"new year's eve, December load", KoreaTicks(2004, 12, 31, 23), 120, false, 2004, 12,
          {31}, 0x2, 2005, 1, 1, 1, 0},
         {"new year's eve, January load", KoreaTicks(2004, 12, 31, 23), 120, false, 2005, 1, {1},
@@ -107,6 +121,7 @@ TEST_F(AptLoaderTest, EntersAnAppointmentOnEveryDayItCoversOfTheAskedMonth)
         if (c.allDay)
             more.push_back(I4(kAllDay, 1));
         const CEOID oid = AddAppointment(u"일정", c.start, c.minutes, more);
+        m_store.NoteAptChange(oid);   // as its change report would; this test pumps no messages
         Month month;
         ASSERT_TRUE(m_store.LoadMonthApt(c.year, c.month, month.slots));
         EXPECT_EQ(c.days, month.Days());
@@ -156,7 +171,7 @@ TEST_F(AptLoaderTest, OrdersADayAllDayThenSpanningThenTimedByStartHourAndEndMinu
                                                   u"9-10", u"10:30-11:00", u"10:00-10:45"};
     EXPECT_EQ(expected, month.Subjects(15));
     EXPECT_EQ((std::vector<std::u16string>{u"span"}), month.Subjects(14));
-    EXPECT_EQ((std::vector<std::u16string>{u"allday1", u"allday2"}), month.Subjects(16));
+    EXPECT_TRUE(month.Subjects(16).empty());     // the all-day ones end at 00:00 of the 16th
 }
 
 TEST_F(AptLoaderTest, GivesEachDayItsOwnCopy)

@@ -1,5 +1,5 @@
 // Change reports through the device: an outside write resets the view of its kind one second later
-// and tells the client window, a burst gives one reset of the kind reported last, echoes of the
+// and tells the client window, a burst resets each kind reported once, in the order reported, echoes of the
 // library's own writes are swallowed, anniversaries reload at once, category reports reach the
 // client window unchanged, and termination loses a pending reload.
 #include <gtest/gtest.h>
@@ -33,6 +33,14 @@ int Count(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
+}
+
+std::vector<std::u16string> Subjects(const CkPtrList& day)
+{
+    std::vector<std::u16string> out;
+    for (void* pos = day.GetHeadPosition(); pos;)
+        out.emplace_back(static_cast<const _stAptNode*>(day.GetNext(pos))->szSubject);
+    return out;
 }
 
 class NotifyTest : public viewtest::AptViewTest {
@@ -274,21 +282,35 @@ TEST_F(NotifyTest, FiveContactReportsWithinHalfASecondGiveOneReset)
     EXPECT_EQ(1, DebugLines("CTT"));
 }
 
-TEST_F(NotifyTest, OnlyTheKindReportedLastWithinTheSecondIsReset)
+TEST_F(NotifyTest, EveryKindReportedWithinTheSecondIsResetOnceInTheOrderReported)
 {
-    Start(2004, 5, 15);
+    Start(2004, 5, 15, 0x17);
+    // Both views hold the store's data before the writes.
+    ASSERT_EQ(0, PVL_TSK_GetSize());
+    ASSERT_EQ(0, PVL_APT_GetAptCountInDay(2004, 5, 20));
+    Notices();
     ASSERT_NE(0u, Add(m_tskDb, {Text(kSubject, u"보고서")}));
     ASSERT_TRUE(PumpReports());
-    Step(500);
+    Step(300);
     ASSERT_NE(0u, AddAppointment(u"회의", KoreaTicks(2004, 5, 20, 10), 60));
     ASSERT_TRUE(PumpReports());
-    Step(500);
-    EXPECT_EQ(std::vector<UINT>{kApt}, Notices());
-    Step(500);
+    Step(200);
+    ASSERT_NE(0u, Add(m_tskDb, {Text(kSubject, u"두번째 보고서")}));
+    ASSERT_TRUE(PumpReports());
+    Step(499);      // 999 ms after the first report
     EXPECT_TRUE(Notices().empty());
-    EXPECT_EQ(2, DebugLines("call"));
+    Step(1);
+    // Tasks first (the task view's reset pair, then this reload's), then appointments.
+    EXPECT_EQ((std::vector<UINT>{kTsk, kApt, kTsk, kApt, kApt, kApt}), Notices());
+    EXPECT_EQ(2, PVL_TSK_GetSize());
+    EXPECT_EQ(std::vector<std::u16string>{u"회의"}, Subjects(PVL_APT_GetDaysListDay(2004, 5, 20)));
+    Step(1000);
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(3, DebugLines("call"));
+    EXPECT_EQ(1, DebugLines("TSK"));
     EXPECT_EQ(1, DebugLines("APT"));
-    EXPECT_EQ(0, DebugLines("TSK"));
+    const std::string log = ReadDeviceLog("debug");
+    EXPECT_LT(log.find("gReloadData() - TSK"), log.find("gReloadData() - APT"));
 }
 
 TEST_F(NotifyTest, AnAnniversaryReportReloadsTheListAtOnceAlsoForTheLibrarysOwnWrite)

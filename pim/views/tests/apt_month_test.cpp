@@ -101,7 +101,7 @@ TEST(AptMonthExpansion, PlacesDeletedAndMovedExceptionsAndSkipsAnUnknownType)
     standup.pExceptions = nullptr;
 }
 
-TEST(AptMonthExpansion, CutsASeveralDayOccurrenceAtTheMonthsEnd)
+TEST(AptMonthExpansion, CarriesASeveralDayOccurrenceOverTheMonthsEnd)
 {
     // Mondays 22:00 to Tuesday 22:00 from Monday 31 May 2004.
     _stRecurrUnit night = Weekly(Node(u"night", 2004, 5, 31, 22, 2004, 6, 1, 22, 0, 0x2), kMon,
@@ -117,7 +117,13 @@ TEST(AptMonthExpansion, CutsASeveralDayOccurrenceAtTheMonthsEnd)
 
     auto june = NewAptMonth(2004, 6);
     ExpandRecurring(*june, recurring);
-    EXPECT_EQ(0, june->slots[1].appointments.GetCount());
+    // The occurrence of 31 May goes on into 1 June, with its own dates.
+    ASSERT_EQ(1, june->slots[1].appointments.GetCount());
+    EXPECT_EQ(5, At(*june, 1).nStartMonth);
+    EXPECT_EQ(31, At(*june, 1).nStartDay);
+    EXPECT_EQ(6, At(*june, 1).nEndMonth);
+    EXPECT_EQ(1, At(*june, 1).nEndDay);
+    EXPECT_EQ(0, june->slots[2].appointments.GetCount());
     for (int day : {7, 8, 14, 15, 28, 29}) {
         SCOPED_TRACE(day);
         ASSERT_EQ(1, june->slots[day].appointments.GetCount());

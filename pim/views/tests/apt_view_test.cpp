@@ -234,7 +234,7 @@ TEST_F(AptViewTest, IdleLoadingGivesWayToAWaitingTapAndAQueryLoadsInFull)
 
 TEST_F(AptViewTest, StoreChangeServicesEnterNodesInDayListOrder)
 {
-    AddAppointment(u"A", KoreaTicks(2004, 5, 10), 1440, {I4(kAllDay, 1)});   // 10 and 11 May
+    AddAppointment(u"A", KoreaTicks(2004, 5, 10), 1440, {I4(kAllDay, 1)});   // 10 May only
     const CEOID t9 = AddAppointment(u"T9", KoreaTicks(2004, 5, 10, 9), 60);
     Start(2004, 5, 15);
     SaveAppointment(u"R8", Date(2004, 5, 10, 8, 0), 60, [](IRecurrencePattern& p) {
@@ -255,7 +255,7 @@ TEST_F(AptViewTest, StoreChangeServicesEnterNodesInDayListOrder)
     InsertIntoAptView(t8);
     InsertIntoAptView(across);
     EXPECT_EQ((V{u"A", u"B", u"M", u"R8", u"T8", u"T9"}), DayOf(2004, 5, 10));
-    EXPECT_EQ((V{u"A", u"M", u"R8"}), DayOf(2004, 5, 11));
+    EXPECT_EQ((V{u"M", u"R8"}), DayOf(2004, 5, 11));
     EXPECT_EQ((V{u"M", u"R8"}), DayOf(2004, 5, 12));
     for (int day : {30, 31})
         EXPECT_EQ(V{u"X"}, DayOf(2004, 5, day));
@@ -267,7 +267,7 @@ TEST_F(AptViewTest, StoreChangeServicesEnterNodesInDayListOrder)
     DeleteFromAptView(m);
     DeleteFromAptView(across);
     EXPECT_EQ((V{u"A", u"B", u"R8", u"T8", u"T9"}), DayOf(2004, 5, 10));
-    EXPECT_EQ((V{u"A", u"R8"}), DayOf(2004, 5, 11));
+    EXPECT_EQ(V{u"R8"}, DayOf(2004, 5, 11));
     EXPECT_EQ(V{u"R8"}, DayOf(2004, 5, 12));
     EXPECT_EQ(V{}, DayOf(2004, 6, 1));
 

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace storetest;
+using pimtest::Date;
 
 // The 0x5F9 notices waiting for HWND, taken from the queue.
 int CateNotices(HWND hwnd)
@@ -179,6 +180,40 @@ TEST_F(CateViewTest, DeleteRetiresInTheStoreAndFreesTheRecord)
     Remove(m_cateDb, gone);
     EXPECT_EQ(0, PVL_CATE_Delete(u"Gone"));
     EXPECT_EQ(3, PVL_CATE_GetSize());
+}
+
+TEST_F(CateViewTest, ARetiredCategoryKeepsItsBitSoItsItemsStayApart)
+{
+    Start(2004, 5, 15, 0x06);
+    ASSERT_EQ(2, PVL_CATE_Insert(u"Work")->nBitIndex);
+    ASSERT_EQ(3, PVL_CATE_Insert(u"Family")->nBitIndex);
+    ASSERT_EQ(1, PVL_CATE_Delete(u"Family"));
+    _stCateNode* friends = PVL_CATE_Insert(u"Friends");
+    ASSERT_NE(nullptr, friends);
+    EXPECT_EQ(4, friends->nBitIndex);
+
+    // An appointment of Friends, written through the object model, keeps its own bit after a
+    // restart, and the retired bit still names Family.
+    const LONG oid = SaveAppointment(u"모임", Date(2004, 5, 20, 18), 60);
+    pimtest::Ref<IAppointment> apt;
+    {
+        pimtest::Ref<IDispatch> item;
+        ASSERT_TRUE(SUCCEEDED(LibraryOutlook()->App()->GetItemFromOid(oid, item.Out())));
+        item->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(apt.Out()));
+    }
+    BSTR names = SysAllocString(u"Friends");
+    ASSERT_TRUE(SUCCEEDED(apt->put_Categories(names)));
+    SysFreeString(names);
+    ASSERT_TRUE(SUCCEEDED(apt->Save()));
+    ASSERT_EQ(1, PVL_Terminate());
+    Start(2004, 5, 15, 0x06);
+    EXPECT_EQ(std::u16string(u"Family"), PVL_CATE_GetName(3));
+    EXPECT_EQ(std::u16string(u"Friends"), PVL_CATE_GetName(4));
+    const CkPtrList& day = PVL_APT_GetDaysListDay(2004, 5, 20);
+    ASSERT_EQ(1, day.GetCount());
+    const auto* node = static_cast<const _stAptNode*>(day.GetHead());
+    ASSERT_EQ(1, node->nCateCount);
+    EXPECT_EQ(4, node->nCategories[0]);
 }
 
 TEST_F(CateViewTest, ModifyWritesTheExtensionTheNextLoadReads)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pim/frame/view_slots.h"
 #include "pim/views/task_view.h"
 #include "pim/views/tests/view_test_support.h"
 
@@ -300,6 +301,21 @@ TEST_F(TaskViewTest, ResetReadsTheStoreAgainOnlyWithReloadAndNotifiesTasksThenAp
     EXPECT_EQ((std::vector<UINT>{0x5F6, 0x5F5}), Notices(m_host));
     EXPECT_EQ(2, PVL_TSK_GetSize());
     EXPECT_EQ(Subjects{u"new"}, DayOf(2004, 5, 16));
+}
+
+TEST_F(TaskViewTest, ANewDisplayFlagValueMakesTheTaskViewAndNotifiesBeforeItsFirstUse)
+{
+    AddTask(u"보고서", {2004, 5, 10}, {2004, 5, 12});
+    StartTasks(3);
+    ASSERT_FALSE(ViewExists(ViewKind::Tsk));
+    Notices(m_host);
+
+    EXPECT_EQ(3u, PVL_TunewellFlag(KIND_TSK, 1));
+    EXPECT_TRUE(ViewExists(ViewKind::Tsk));
+    EXPECT_EQ((std::vector<UINT>{0x5F6, 0x5F5}), Notices(m_host));
+    EXPECT_EQ(Subjects{u"보고서"}, DayOf(2004, 5, 10));
+    EXPECT_EQ(Subjects{}, DayOf(2004, 5, 11));      // bit 1 is off now
+    EXPECT_EQ(Subjects{u"보고서"}, DayOf(2004, 5, 12));
 }
 
 TEST_F(TaskViewTest, StoreChangeServicesInsertFindAndDeleteTasks)

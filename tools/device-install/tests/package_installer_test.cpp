@@ -128,6 +128,36 @@ TEST_F(PackageInstallerTest, CancelAtInitWritesNothing)
     EXPECT_FALSE(ValueExists(u"Software\\Sample", u"Path"));
 }
 
+TEST_F(PackageInstallerTest, ASetupLibraryThatDoesNotLoadIsNotLeftOnTheDevice)
+{
+    std::ofstream(m_source / "lib" / "broken.so") << "not a library";
+    std::string broken = kPackage;
+    broken.replace(broken.find("setup lib/setup.so"), 18, "setup lib/broken.so");
+    std::string error;
+    EXPECT_FALSE(Install(broken, &error));
+    EXPECT_NE(std::string::npos, error.find("cannot be loaded"));
+    EXPECT_FALSE(ResolveDevicePath(u"\\Windows\\AppMgr\\Sample.dll").exists);
+
+    // Over an installed package, the earlier setup library stays and still serves the uninstall.
+    ASSERT_TRUE(Install(kPackage));
+    const std::string before = HostText(u"\\Windows\\AppMgr\\Sample.dll");
+    EXPECT_FALSE(Install(broken, &error));
+    EXPECT_EQ(before, HostText(u"\\Windows\\AppMgr\\Sample.dll"));
+    std::ostringstream out, err;
+    EXPECT_TRUE(UninstallPackage(u"Sample", out, err)) << err.str();
+    EXPECT_EQ("Uninstall_Exit", SetupCalls().back());
+}
+
+TEST_F(PackageInstallerTest, CancelledOrTakenOffInstallationsLeaveNoSetupLibrary)
+{
+    for (const char16_t* choice : {u"CancelInit", u"UninstallAtExit"}) {
+        Choose(choice);
+        EXPECT_FALSE(Install(kPackage));
+        EXPECT_FALSE(ResolveDevicePath(u"\\Windows\\AppMgr\\Sample.dll").exists);
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\InstallTest");
+    }
+}
+
 TEST_F(PackageInstallerTest, UninstallAnswerAtExitTakesThePackageOffAgain)
 {
     Choose(u"UninstallAtExit");

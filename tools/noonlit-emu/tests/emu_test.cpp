@@ -2,6 +2,7 @@
 // an item's options opened and closed by the emulator's commands.
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -11,6 +12,9 @@
 #include "device/base/device_settings.h"
 #include "device/base/winerror.h"
 #include "device/fs/device_path.h"
+#include "device/gdi/surface.h"
+#include "device/ipc/shared_surfaces.h"
+#include "device/today/today_shell.h"
 #include "device/reg/registry.h"
 #include "device/sys/program_image.h"
 #include "device/testing/device_folder_test.h"
@@ -198,6 +202,119 @@ TEST_F(EmulatorTest, BootThroughAPipeEndsAndSnapshotsScale)
     };
     EXPECT_EQ(720u, be32(16));   // IHDR width and height
     EXPECT_EQ(960u, be32(20));
+}
+
+// The Noonlit item and library from this build, without the programs a test does not need.
+constexpr const char* kItemPackage =
+    "name Noonlit\n"
+    "install-dir \\Program Files\\Noonlit\n"
+    "file lib/libnoonview.so => %InstallDir%\\Noonview.dll\n"
+    "file lib/libpimvale.so => %InstallDir%\\Pimvale.dll\n"
+    "reg HKLM\\Software\\Microsoft\\Today\\Items\\Noonlit | DLL | string | %InstallDir%\\Noonview.dll\n"
+    "reg HKLM\\Software\\Microsoft\\Today\\Items\\Noonlit | Type | dword | 4\n"
+    "reg HKLM\\Software\\Microsoft\\Today\\Items\\Noonlit | Enabled | dword | 1\n"
+    "reg HKLM\\Software\\Microsoft\\Today\\Items\\Noonlit | Options | dword | 1\n";
+
+// A person's first device, made with the tools only: created, the item installed, its settings
+// showing the date, booted. No object-model call is made before the Today screen loads.
+class FreshDeviceTest : public EmulatorTest {
+protected:
+    void SetUp() override
+    {
+        EmulatorTest::SetUp();
+        m_bin = std::filesystem::path(NOONLIT_EMU).parent_path();
+        std::filesystem::path package = m_folder / "item.pkg";
+        std::ofstream(package) << kItemPackage;
+        const std::string settings = "\\Program Files\\Noonlit\\VAro.dat";
+        for (std::vector<std::string> step : {
+                 std::vector<std::string> {"noonlit-device", "create"},
+                 {"noonlit-device", "install", package.string(), "--from", m_bin.parent_path().string()},
+                 {"noonlit-device", "clock", "fixed", "2004-06-04T10:00"},
+                 {"noonlit-settings", "create", settings, "--as", "today"},
+                 {"noonlit-settings", "set", settings, "schedule.headerFlags=6", "items.0.shown=0",
+                  "items.1.shown=0", "items.2.shown=0", "items.3.shown=0"},
+                 {"noonlit-emu", "boot"}}) {
+            step[0] = (m_bin / step[0]).string();
+            ToolRun run = RunToolProgram(step, 60);
+            ASSERT_EQ(0, run.status) << step[1] << ": " << run.out << run.err;
+        }
+    }
+
+    ToolRun Tool(std::vector<std::string> args)
+    {
+        args[0] = (m_bin / args[0]).string();
+        return RunToolProgram(args, 60);
+    }
+
+    // The rows of the item's area that hold text (dark pixels), as [first, last] ranges.
+    static std::vector<std::pair<int, int>> TextRows(const Surface& screen)
+    {
+        std::vector<std::pair<int, int>> rows;
+        for (int y = Today::kTitleBarHeight; y < screen.Height() - Today::kMenuBarHeight; ++y) {
+            int dark = 0;
+            for (int x = 0; x < screen.Width(); ++x) {
+                uint32_t p = screen.Get(x, y);
+                dark += ((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+            }
+            if (dark >= 3) {
+                if (!rows.empty() && rows.back().second == y - 1)
+                    rows.back().second = y;
+                else
+                    rows.emplace_back(y, y);
+            }
+        }
+        return rows;
+    }
+
+    // Waits up to 6 s for the screen's text rows to differ from BEFORE.
+    static Surface ScreenAfterChange(const std::vector<std::pair<int, int>>& before)
+    {
+        Surface screen = ComposeDeviceScreen();
+        for (int i = 0; i < 60 && TextRows(screen) == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            screen = ComposeDeviceScreen();
+        }
+        return screen;
+    }
+
+    std::filesystem::path m_bin;
+};
+
+TEST_F(FreshDeviceTest, BootsWithTheDateLineDrawn)
+{
+    std::vector<std::pair<int, int>> rows = TextRows(ComposeDeviceScreen());
+    ASSERT_GE(rows.size(), 2u);        // the date line, then "예정된 약속 없음" and the tasks
+    EXPECT_EQ("", ReadDeviceLog("msgbox"));
+    EXPECT_NE(std::string::npos, ReadDeviceLog("today").find("Noonlit: loaded"));
+    // Nothing holds the settings file: another program can take it exclusively.
+    EXPECT_EQ(0, Tool({"noonlit-settings", "set", "\\Program Files\\Noonlit\\VAro.dat", "alarm.oneLine=1"}).status);
+}
+
+TEST_F(FreshDeviceTest, ToolChangesShowOnTheRunningScreen)
+{
+    std::vector<std::pair<int, int>> before = TextRows(ComposeDeviceScreen());
+    ToolRun add = Tool({"noonlit-pim", "add", "appointment", "--subject", "회의", "--start", "2004-06-04T14:00",
+                        "--minutes", "60"});
+    ASSERT_EQ(0, add.status) << add.err;
+    // The device clock stands still; a second passes for the item's gathering, then the shell's poll.
+    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "1200"}).status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "2100"}).status);
+    std::vector<std::pair<int, int>> added = TextRows(ScreenAfterChange(before));
+    EXPECT_NE(before, added) << "the new appointment is not drawn";
+
+    // A larger font makes the schedule's text lines taller.
+    ToolRun set = Tool({"noonlit-settings", "set", "\\Program Files\\Noonlit\\VAro.dat", "schedule.fontSize=2"});
+    ASSERT_EQ(0, set.status) << set.err;
+    std::vector<std::pair<int, int>> larger = TextRows(ScreenAfterChange(added));
+    auto inked = [](const std::vector<std::pair<int, int>>& rows) {
+        int sum = 0;
+        for (auto [first, last] : rows)
+            sum += last - first + 1;
+        return sum;
+    };
+    EXPECT_GT(inked(larger), inked(added));
+    EXPECT_GT(larger.back().second, added.back().second);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "device/testing/device_folder_test.h"
+#include "device/testing/store_faults.h"
 #include "tools/noonlit-pim/pim_commands.h"
 
 namespace {
@@ -93,6 +94,23 @@ TEST_F(PimToolTest, HelpOnEveryCommandAndClearErrors)
     EXPECT_EQ(2, Run({"add", "appointment", "--weekly", "XX"}));
     EXPECT_EQ(1, Run({"delete", "123456"}));
     EXPECT_EQ(2, Run({"delete", "abc"}));
+}
+
+TEST_F(PimToolTest, AStoreHeldByAnotherProgramIsReportedBusyAndKeepsWhatItHeld)
+{
+    ASSERT_EQ(0, Run({"install"}));
+    ASSERT_EQ(0, Run({"add", "task", "--subject", "first"})) << m_err.str();
+    StopDevice();
+    ASSERT_TRUE(StartDevice(m_folder));   // the tool's next run opens the store anew
+    {
+        StoreLocker locker(m_folder / "store.db", "BEGIN IMMEDIATE; CREATE TABLE held(v)");
+        ASSERT_TRUE(locker.Locked());
+        EXPECT_EQ(1, Run({"add", "task", "--subject", "second"}));
+        EXPECT_NE(std::string::npos, m_err.str().find("다른 프로그램이 장치 저장소를 쓰고 있습니다")) << m_err.str();
+    }
+    ASSERT_EQ(0, Run({"list", "tasks"}));
+    EXPECT_NE(std::string::npos, Out().find("first"));
+    EXPECT_EQ(std::string::npos, Out().find("second"));
 }
 
 } // namespace

@@ -200,4 +200,23 @@ TEST_F(UpdateWindowTest, AStoreThatCannotWriteKeepsTheOldWeekAndClaimsNoSuccess)
     EXPECT_EQ(std::vector<WPARAM>{1090}, ReceivedCodes());
 }
 
+TEST_F(UpdateWindowTest, AFileThatIsNoSettingsFileIsLeftAsItIsAndNothingIsStored)
+{
+    std::vector<uint8_t> other(m_before.begin(), m_before.end());
+    other[0] ^= 0xFF;
+    const std::vector<std::vector<uint8_t>> files = {
+        {}, {1, 2, 3, 4}, std::vector<uint8_t>(100, 7),
+        std::vector<uint8_t>(m_before.begin(), m_before.begin() + kEnvOwnerOffset - 1), other};
+    for (const std::vector<uint8_t>& bytes : files) {
+        DeleteFileW(kSettingsPath.c_str());
+        ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, bytes));
+        Server server({Server::Send(Reply("HTTP/1.1 200 OK", WeekBody())), Server::Pause(100)});
+        Open(server);
+        EXPECT_TRUE(Pump(5000));
+        EXPECT_EQ((Texts{kConnecting, kHeader, kStored}), Statuses()) << bytes.size();
+        EXPECT_EQ(bytes, ReadDeviceBytes(kSettingsPath)) << bytes.size();
+        m_update.reset();
+    }
+}
+
 } // namespace

@@ -1,0 +1,62 @@
+// item/alarm_panel.h: AlarmPanel, the item's kind-5 panel: the next one or two alarms that the
+// alarm program Chimewell publishes under HKCU\Software\Varnow\Chimewell.
+// 1. The records are read at loading and again on ReloadAlarms (code 1089); painting only reads.
+// 2. The installed flag follows the program file named by "EXE"; a key that does not open keeps it.
+// 3. The panel takes no taps.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/gdi/gdi_constants.h"
+#include "item/panel.h"
+#include "settings/envfile/env_layout.h"
+
+inline constexpr int kAlarmNameMaxChars = 291;
+inline constexpr DWORD kNextAlarmsMaxBytes = 1024;
+
+struct AlarmRecord {
+    std::u16string name;                // at most kAlarmNameMaxChars
+    uint16_t nYear = 0, nMonth = 0, nDay = 0, nHour = 0, nMinute = 0;
+};
+
+// "NALM" (little-endian):
+//   offset            size        field
+//   0                 4           number of alarms (its low byte counts)
+//   4                 int32       byte length len1 of the first name
+//   8                 len1        first name, UTF-16, no terminator
+//   8 + len1          5 x uint16  year, month, day, hour, minute of the first alarm
+//   18 + len1         int32       byte length len2 of the second name (its low byte counts)
+//   22 + len1         len2        second name
+//   22 + len1 + len2  5 x uint16  year, month, day, hour, minute of the second alarm
+// The first record, and the second when WANTSECOND and the value counts exactly 2. Parsing stays
+// inside BYTES: a name or date reaching past them ends it, keeping the records complete by then.
+std::vector<AlarmRecord> DecodeNextAlarms(std::span<const uint8_t> bytes, bool wantSecond);
+// "[name] 6/4 오후 12시 05분" for a record.
+std::u16string AlarmLine(const AlarmRecord& alarm);
+
+class AlarmPanel : public Panel {
+public:
+    ~AlarmPanel() override;
+    bool Load(EnvFile& file, HWND hwnd) override;
+    bool Release() override;
+    int Height() override { return m_alarm.bOneLine ? 17 : 34; }
+    void Paint(HWND hwnd, HDC hdc) override;
+    void Tap(POINT, HDC) override {}
+    // Reads the next alarms from the registry again; the panel is not repainted.
+    void ReloadAlarms();
+
+    bool Installed() const { return m_installed; }
+    const std::vector<AlarmRecord>& Alarms() const { return m_alarms; }
+
+private:
+    void ReleaseImages();
+
+    EnvAlarm m_alarm = DefaultAlarm();
+    bool m_installed = false;
+    std::vector<AlarmRecord> m_alarms;
+    HIMAGELIST m_images = nullptr;      // IDB_ALARMINFO_ILIST: three 16-pixel images, 0 is drawn
+};
