@@ -81,6 +81,16 @@ def dark(p):
     return sum(p) < 3 * 0x60
 
 
+def wait_screen(browser, condition, seconds=WAIT_S):
+    """Waits until the shown picture's pixels satisfy CONDITION."""
+    until = time.time() + seconds
+    while time.time() < until:
+        if condition(pixels(browser)):
+            return True
+        time.sleep(0.1)
+    return False
+
+
 def main():
     bin_dir, work, test_item = sys.argv[1], sys.argv[2], sys.argv[3]
     picture = sys.argv[4] if len(sys.argv) > 4 else None
@@ -165,21 +175,17 @@ def main():
         # A Today item's options open over the Today screen; a click on the edit gives it the
         # focus, typed keys fill it, and OK hands its text to the item.
         run(emu, "--device", device, "options", "TestItem")
-        if wait_frame_after(browser, shown) is None:
-            fail("the options made no new frame")
-        time.sleep(0.3)
-        shown = frame(browser)
+        # The dialog is up when its edit's frame is drawn (its top line at 26 + 71).
+        edit_frame = lambda p: all(dark(p[26 + 71][x]) for x in range(20, 200, 10))
+        if not wait_screen(browser, edit_frame):
+            fail("the options dialog with its edit did not show")
         def click(x, y):
             ActionChains(browser).move_to_element_with_offset(image, x * 2 - 240 + 1, y * 2 - 320 + 1).click().perform()
         click(100, 26 + 80)
         time.sleep(0.2)
         browser.find_element("tag name", "body").send_keys("noon")
-        typed = wait_frame_after(browser, shown)
-        if typed is None:
-            fail("typing made no new frame")
-        time.sleep(0.3)
-        edit = pixels(browser)
-        if sum(dark(edit[y][x]) for y in range(26 + 72, 26 + 88) for x in range(10, 100)) < 10:
+        typed = lambda p: sum(dark(p[y][x]) for y in range(26 + 73, 26 + 88) for x in range(12, 100)) >= 10
+        if not wait_screen(browser, typed):
             fail("the edit shows no typed text")
         click(40, 26 + 50)
         until = time.time() + WAIT_S

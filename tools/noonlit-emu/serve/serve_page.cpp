@@ -38,11 +38,14 @@ const withToken = (path) => token ? path + (path.includes("?") ? "&" : "?") + "t
 const screen = document.getElementById("screen");
 let scale = 2, shownFrame = 0, wantedFrame = 0, loading = false, stylusDown = false;
 
+// Input goes out one request at a time, in order: a stylus up must not overtake its down.
+let sending = Promise.resolve();
 function post(path, body) {
   const headers = {"Content-Type": "application/json"};
   if (token) headers["X-Noonlit-Token"] = token;
-  return fetch(path, {method: "POST", headers, body: JSON.stringify(body)})
+  sending = sending.then(() => fetch(path, {method: "POST", headers, body: JSON.stringify(body)}))
     .then((r) => r.json()).catch(() => ({}));
+  return sending;
 }
 // The device clock as the last event or answer gave it; a running clock (host or offset) goes on
 // ticking here in the page, a fixed one stands.
