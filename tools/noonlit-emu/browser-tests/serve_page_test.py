@@ -137,15 +137,14 @@ def main():
         image = browser.find_element("id", "screen")
         line_y = next((y for y in range(200, 290) if sum(dark(p) for p in screen[y][20:200]) > 10), 240)
         ActionChains(browser).move_to_element_with_offset(image, 60 * 2 - 240, line_y * 2 - 320).click().perform()
-        tapped = wait_frame_after(browser, shown, 3)
+        tapped = wait_frame_after(browser, shown)
         if tapped is None:
-            print("NOTE: the item answered the tap with no change of the screen")
-        else:
-            after = pixels(browser)
-            changed = sum(1 for y in range(line_y - 20, line_y + 20) for x in range(240) if after[y][x] != screen[y][x])
-            if changed == 0:
-                fail("the frame after the tap did not change around the tapped line")
-            shown = tapped
+            fail("the tap on an appointment line made no new frame")
+        after = pixels(browser)
+        changed = sum(1 for y in range(line_y - 20, line_y + 20) for x in range(240) if after[y][x] != screen[y][x])
+        if changed == 0:
+            fail("the frame after the tap did not change around the tapped line")
+        shown = tapped
         # Let the feedback pass and any started program go.
         time.sleep(1.0)
         run(emu, "--device", device, "stop", check=False)
