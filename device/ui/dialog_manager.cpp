@@ -15,6 +15,7 @@
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
 #include "device/ui/answer_queue.h"
+#include "device/ui/dialog_driver.h"
 #include "device/ui/dialog_script.h"
 #include "device/ui/shell_chrome.h"
 #include "device/win/window_api.h"
@@ -214,6 +215,7 @@ INT_PTR RunModal(HWND hdlg, HWND owner)
         UpdateWindow(hdlg);
     }
     Dialogs::Log("open " + name + " " + HandleText(hdlg) + " owner=" + HandleText(owner));
+    AnswerServedRequestEarly("dialog " + name);
     int64_t patience = ReadDeviceSettingInt("dialog.patience_ms", 0);
     auto idleSince = std::chrono::steady_clock::now();
     int steps = 0;
@@ -238,6 +240,7 @@ INT_PTR RunModal(HWND hdlg, HWND owner)
                 idleSince = std::chrono::steady_clock::now();
                 continue;
             }
+            ServeDialogRequests(hdlg);
         }
         auto idle = std::chrono::steady_clock::now() - idleSince;
         if (patience > 0 && idle >= std::chrono::milliseconds(patience)) {

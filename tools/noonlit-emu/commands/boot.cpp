@@ -43,8 +43,13 @@ bool WaitForSettledScreen()
 // when an item reads the battery, the clock and its data), and have painted what the poll changed.
 bool WaitForFirstPaint(HWND desktop)
 {
-    HWND view = GetWindow(desktop, GW_CHILD);
-    HWND host = view ? GetWindow(view, GW_CHILD) : nullptr;
+    // The shell publishes its desktop window before the windows inside it.
+    HWND host = nullptr;
+    WaitFor([&] {
+        HWND view = GetWindow(desktop, GW_CHILD);
+        host = view ? GetWindow(view, GW_CHILD) : nullptr;
+        return host != nullptr;
+    }, kStartMs);
     if (!host || !WaitForSettledScreen())
         return false;
     SendMessageW(host, WM_TIMER, kShellPollTimer, 0);
