@@ -185,7 +185,7 @@ void SendScroll(HWND hwnd, int bar, bool vertical, int code, int pos)
 void Stylus(HWND hwnd, int bar, UINT action, POINT pt)
 {
     int code = -1, pos = 0;
-    bool vertical = true;
+    bool vertical = true, grabbed = false;
     {
         std::scoped_lock lock(User::Lock());
         Window* window = User::Find(hwnd);
@@ -205,6 +205,7 @@ void Stylus(HWND hwnd, int bar, UINT action, POINT pt)
                 s_track = Track {hwnd, bar, offset - l.thumbStart};
                 s->trackPos = s->pos;
                 code = -1;
+                grabbed = true;
             }
         } else if (s_track.hwnd == hwnd && s_track.bar == bar) {
             int travel = std::max(1, length - 2 * l.arrow - l.thumbLength);
@@ -216,7 +217,7 @@ void Stylus(HWND hwnd, int bar, UINT action, POINT pt)
                 s_track = Track {};
         }
     }
-    if (action == WM_LBUTTONDOWN && s_track.hwnd == hwnd) {
+    if (grabbed) {
         SetCapture(hwnd);
         return;
     }
@@ -350,10 +351,13 @@ void NonClientStylus(HWND hwnd, UINT msg, WPARAM hit, LPARAM screen)
     ScreenToClient(hwnd, &pt);
     UINT action = msg == WM_NCLBUTTONDOWN ? WM_LBUTTONDOWN : msg == WM_NCMOUSEMOVE ? WM_MOUSEMOVE : WM_LBUTTONUP;
     int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
-    if (action != WM_LBUTTONDOWN && s_track.hwnd == hwnd)
-        bar = s_track.bar;
-    else if (hit != HTVSCROLL && hit != HTHSCROLL)
-        return;
+    {
+        std::scoped_lock lock(Lock());
+        if (action != WM_LBUTTONDOWN && s_track.hwnd == hwnd)
+            bar = s_track.bar;
+        else if (hit != HTVSCROLL && hit != HTHSCROLL)
+            return;
+    }
     Stylus(hwnd, bar, action, pt);
 }
 
@@ -371,7 +375,7 @@ int WINAPI SetScrollInfo(HWND hwnd, int fnBar, LPCSCROLLINFO lpsi, BOOL fRedraw)
     if (!lpsi || lpsi->cbSize != sizeof(SCROLLINFO))
         return 0;
     int pos = 0;
-    bool restyle = false, shown = false;
+    bool restyle = false;
     {
         std::scoped_lock lock(User::Lock());
         Window* window = User::FindOrFail(hwnd);
@@ -396,12 +400,10 @@ int WINAPI SetScrollInfo(HWND hwnd, int fnBar, LPCSCROLLINFO lpsi, BOOL fRedraw)
             if (needed != ((window->style & flag) != 0)) {
                 window->style = needed ? window->style | flag : window->style & ~flag;
                 restyle = true;
-                shown = needed;
             }
         }
     }
     if (restyle) {
-        (void)shown;
         User::NoteWindowChange();
         InvalidateRect(hwnd, nullptr, TRUE);
         RECT rc;

@@ -806,6 +806,13 @@ TEST_F(ControlsTest, AnEditWithoutWsBorderHasNoFrame)
     RECT client;
     GetClientRect(frameless, &client);
     EXPECT_EQ(80, client.right);
+    // The line is in the dialog's own surface too (what other processes and the browser see).
+    POINT corner = framed;
+    ScreenToClient(m_dlg, &corner);
+    HDC dc = GetDC(m_dlg);
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, corner.x - 1, corner.y - 1));
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, corner.x + 40, corner.y - 1));
+    ReleaseDC(m_dlg, dc);
     DestroyWindow(frameless);
 }
 
