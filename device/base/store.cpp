@@ -58,20 +58,23 @@ thread_local int t_failureErrno = 0;          // and the host error behind it
 // The log is checkpointed into store.db once it holds kWalCheckpointPages (as SQLite's own
 // autocheckpoint would); a checkpoint cannot finish while readers still use older frames, so
 // under many busy processes the log would grow without end. A writer that finds it past
-// kWalTruncatePages waits for the readers and empties it (truncating checkpoint), and a log
-// reset keeps at most kWalSizeLimit bytes of its file.
+// kWalTruncatePages stops the other writers while the readers move on, so the whole log is
+// checkpointed and the next writer starts it again from the beginning (restarting checkpoint);
+// a log reset keeps at most kWalSizeLimit bytes of its file.
 constexpr int kBusyTimeoutMs = 10000;   // how long a statement waits for another process's lock
 constexpr int kWalCheckpointPages = 1000;
 constexpr int kWalTruncateWaitMs = 200;
+constexpr int kWalLongWaitMs = 2000;   // well inside the other writers' kBusyTimeoutMs
 constexpr int kWalTruncatePages = 2048;
 constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit=8388608";
 
 int CheckpointAfterCommit(void*, sqlite3* db, const char* name, int pages)
 {
     if (pages >= kWalTruncatePages) {
-        // It holds the write lock while it waits, so it waits briefly: other writers go on.
-        sqlite3_busy_timeout(db, kWalTruncateWaitMs);
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        // It takes the write lock and waits for the readers, so it waits briefly (other writers
+        // go on), and longer once the log has doubled.
+        sqlite3_busy_timeout(db, pages >= 2 * kWalTruncatePages ? kWalLongWaitMs : kWalTruncateWaitMs);
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
     } else if (pages >= kWalCheckpointPages)
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

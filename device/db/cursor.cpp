@@ -172,13 +172,13 @@ void RecordCursor::Forget()
     m_ahead.clear();
     m_at = -1;
     m_aheadToEnd = false;
-    m_fill = 64;
+    m_fill = 128;
     m_index.reset();
 }
 
 CEOID RecordCursor::StepForward(Store& store, const Place& from, int64_t n)
 {
-    constexpr size_t kLargestFill = 512;
+    constexpr size_t kLargestFill = 1024;
     if (!Fresh())
         Forget();
     if (m_at >= 0 || !m_ahead.empty()) {

@@ -194,9 +194,13 @@ CEOID ReadRecord(DatabaseHandle& handle, DWORD flags, LPWORD count, const CEPROP
         return Fail(ERROR_NO_MORE_ITEMS, CEOID(0));
     // The row as the step that landed here read it (nothing written since), or read now. The
     // scratch vectors of this thread keep their room from read to read.
-    thread_local std::vector<uint8_t> loaded;
-    thread_local std::vector<PropView> props;
-    thread_local std::vector<std::pair<CEPROPID, const PropView*>> wanted;
+    struct Scratch {
+        std::vector<uint8_t> loaded;
+        std::vector<PropView> props;
+        std::vector<std::pair<CEPROPID, const PropView*>> wanted;
+    };
+    thread_local Scratch scratch;
+    auto& [loaded, props, wanted] = scratch;
     int64_t recordSize = 0;
     const std::vector<uint8_t>* row = handle.Cursor().CurrentRow(recordSize);
     if (!row) {

@@ -165,7 +165,7 @@ TEST_F(StoreTest, FullDiskFailsWritesAsDiskFullAndKeepsTheStore)
 // so a checkpoint never finds the log free: it must still stay bounded.
 TEST_F(StoreTest, LogStaysBoundedUnderConcurrentWritersAndReaders)
 {
-    constexpr int kWriters = 6, kReaders = 2, kCommits = 400;
+    constexpr int kWriters = 4, kReaders = 2, kCommits = 600;
     int stop[2];
     ASSERT_EQ(0, pipe(stop));
     auto child = [&](bool writer) {
