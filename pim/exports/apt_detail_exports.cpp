@@ -4,7 +4,7 @@
 #include "device/com/bstr.h"
 #include "device/ui/message_box.h"
 #include "pim/frame/library.h"
-#include "pim/store/apt_detail_node.h"
+#include "pim/views/apt_detail_node.h"
 #include "pim/store/apt_detail_support.h"
 #include "pim/store/db_store.h"
 #include "pim/store/own_changes.h"

@@ -10,7 +10,7 @@
 #include "device/base/last_error.h"
 #include "device/db/local_memory.h"
 #include "pim/frame/library.h"
-#include "pim/store/apt_detail_node.h"
+#include "pim/views/apt_detail_node.h"
 #include "pim/store/apt_detail_support.h"
 #include "pim/store/db_store.h"
 #include "pim/store/own_changes.h"

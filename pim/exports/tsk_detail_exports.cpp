@@ -6,7 +6,7 @@
 #include "device/base/last_error.h"
 #include "device/db/local_memory.h"
 #include "pim/frame/library.h"
-#include "pim/store/apt_detail_node.h"
+#include "pim/views/apt_detail_node.h"
 #include "pim/store/apt_detail_support.h"
 #include "pim/store/own_changes.h"
 #include "pim/store/record_props.h"

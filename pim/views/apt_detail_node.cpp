@@ -1,6 +1,6 @@
-// pim/store/apt_detail_node.cpp: the day-list node of a detail record, as the appointment view's
+// pim/views/apt_detail_node.cpp: the day-list node of a detail record, as the appointment view's
 // store-change services take it.
-#include "pim/store/apt_detail_node.h"
+#include "pim/views/apt_detail_node.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "pim/store/apt_day_order.h"
 #include "pim/store/apt_detail_support.h"
 #include "pim/store/record_props.h"
-#include "pimvale/categories.h"
+#include "pim/views/cate_view.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void FillCategoryIndexes(const WCHAR* text, int32_t& count, int32_t (&indexes)[3
                 return;
             }
             const std::u16string name(p, end);
-            indexes[count++] = PVL_CATE_GetCateID(name.c_str());
+            indexes[count++] = CategoryBit(name.c_str());
         }
         if (!*end)
             return;

@@ -1,4 +1,4 @@
-// pim/store/apt_detail_node.h: the list nodes built from detail records.
+// pim/views/apt_detail_node.h: the list nodes built from detail records.
 #pragma once
 
 #include <cstdint>
