@@ -90,3 +90,23 @@ bool WritePatternFields(CkOutlookAccess& outlook, IRecurrencePattern& pattern,
 void FreeRecipients(CkPtrArray& recipients);
 // Frees the note bytes; count 0 and no bytes after.
 void FreeNote(CEBLOB& note);
+
+// The detail of appointment OID from the object model: the series (OCCURRENCE 0), or with
+// OCCURRENCE non-zero the occurrence or exception of a recurring one at WHEN. False when any
+// read fails; DETAIL is then partly filled.
+bool ReadAptDetail(CkOutlookAccess& outlook, CEOID oid, int occurrence, const SYSTEMTIME* when,
+                   _stAptNodeDetail& detail);
+// Frees the note, the recipients and the recurrence exceptions a read allocated.
+void FreeAptDetailParts(_stAptNodeDetail& detail);
+// Every field back to an empty detail (busy, no occurrence); frees nothing.
+void ClearAptDetail(_stAptNodeDetail& detail);
+
+// The writes. Insert makes a new appointment of DETAIL and sets its oid; modify writes the
+// groups DETAIL's change flags name to the series, the occurrence (nOccurrence 0) or the
+// exception, RENUMBERED telling that the store gave the series a new oid, which DETAIL then
+// takes; delete removes the series, occurrence or exception. Each tells the month loads of the
+// write and enters it in the own-change list. False when nothing was written or saving failed (a
+// failed save of a change says so in a message box).
+bool InsertAptItem(CkOutlookAccess& outlook, _stAptNodeDetail& detail);
+bool ModifyAptItem(CkOutlookAccess& outlook, _stAptNodeDetail& detail, bool& renumbered);
+bool DeleteAptItem(CkOutlookAccess& outlook, const _stAptNodeDetail& detail);

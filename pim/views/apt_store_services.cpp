@@ -1,12 +1,20 @@
 // pim/views/apt_store_services.cpp: bringing the view's months up to date after the library itself
-// changed an appointment in the store.
+// changed an appointment in the store: the node's days, and where a detail write leaves the view.
 #include <new>
 
 #include "pim/calendar/gregorian.h"
+#include "pim/frame/library.h"
 #include "pim/store/apt_day_order.h"
+#include "pim/store/db_store.h"
 #include "pim/views/apt_view.h"
 
 namespace {
+
+// Groups whose change on a recurring appointment reloads the view with its recurring list.
+constexpr uint32_t kRecurringReset = APT_CHANGE_SUBJECT | APT_CHANGE_LOCATION |
+                                     APT_CHANGE_CATEGORIES | APT_CHANGE_TIME |
+                                     APT_CHANGE_SENSITIVITY | APT_CHANGE_REMINDER |
+                                     APT_CHANGE_RECIPIENTS | APT_CHANGE_NOTE;
 
 // The days of NODE's span that lie in MONTH, as [first, last]; false when none do.
 bool SpanInMonth(const _stAptNode& node, const AptMonth& month, int& first, int& last)
@@ -48,6 +56,18 @@ void* FindOid(const CkPtrList& day, uint32_t oid)
             return here;
     }
     return nullptr;
+}
+
+// The view's copies of OID take what the store now holds, as a month load would show it; when the
+// record cannot be read the view is reset.
+void ReplaceStored(uint32_t oid)
+{
+    CkDbStore* store = LibraryStore();
+    _stAptNode node{};
+    if (store && store->ReadAptNode(oid, node))
+        ReplaceInAptView(node);
+    else
+        ResetAptView(0);
 }
 
 } // namespace
@@ -93,4 +113,20 @@ void ReplaceInAptView(const _stAptNode& node)
         if (void* pos = FindOid(day, node.dwOid))
             *static_cast<_stAptNode*>(day.GetAt(pos)) = node;
     });
+}
+
+void FollowAptDetailChange(const _stAptNodeDetail& d, bool renumbered)
+{
+    const uint32_t f = d.dwChange;
+    if ((f & APT_CHANGE_RECURRENCE) || (d.bRecurring && (f & kRecurringReset)))
+        ResetAptView(1);
+    else if (renumbered)
+        ResetAptView(d.bRecurring);
+    else if (!d.bRecurring && (f & APT_CHANGE_TIME))
+        ResetAptView(0);
+    else if (!d.bRecurring)
+        ReplaceStored(d.dwOid);
+    else if (d.nOccurrence >= 0)
+        ResetAptView(1);   // an occurrence write changes more than the flags name
+    // A series change of only its busy status leaves every field the view shows as it was.
 }
