@@ -4,12 +4,28 @@
 
 #include <string>
 
+#include "device/base/last_error.h"
 #include "device/com/bstr.h"
 #include "device/pim/pimstore.h"
 #include "pim/store/outlook_access.h"
 #include "pimvale/apt_detail.h"
 
 inline constexpr const WCHAR* kNoSubject = u"[제목없음]";
+
+// The failure answer of the task and contact detail calls: the thread's last error set to ERROR,
+// then 0 (or null).
+inline int Fail(DWORD error)
+{
+    SetLastError(error);
+    return 0;
+}
+
+template <typename T>
+T* FailNull(DWORD error)
+{
+    SetLastError(error);
+    return nullptr;
+}
 
 // Holds one interface pointer and releases it on leaving scope.
 template <typename T>

@@ -78,3 +78,50 @@ _stAptNode MakeAptNode(const _stAptNodeDetail& d)
     FillCategoryIndexes(d.szCategories, node.nCateCount, node.nCategories);
     return node;
 }
+
+void FillCttNode(_stCttNode& node, const _stCttNodeDetail& d)
+{
+    const std::u16string name = FieldText(d.szLastName) + FieldText(d.szFirstName);
+    CopyText(node.szDisplayName, name.empty() ? u"[이름없음]" : name.c_str());
+    CopyText(node.szCompany, FieldText(d.szCompanyName).c_str());
+    CopyText(node.szJobTitle, FieldText(d.szJobTitle).c_str());
+    CopyText(node.szBusinessPhone, FieldText(d.szBusinessTelephoneNumber).c_str());
+    CopyText(node.szHomePhone, FieldText(d.szHomeTelephoneNumber).c_str());
+    CopyText(node.szMobilePhone, FieldText(d.szMobileTelephoneNumber).c_str());
+    CopyText(node.szPager, FieldText(d.szPagerNumber).c_str());
+    CopyText(node.szCarPhone, FieldText(d.szCarTelephoneNumber).c_str());
+    CopyText(node.szBusinessFax, FieldText(d.szBusinessFaxNumber).c_str());
+    CopyText(node.szEmail, FieldText(d.szEmail1Address).c_str());
+    node.nCateCount = 0;
+    FillCategoryIndexes(FieldText(d.szCategories).c_str(), node.nCateCount, node.nCategories);
+    CopyDigits(node.szBusinessDigits, node.szBusinessPhone);
+    CopyDigits(node.szHomeDigits, node.szHomePhone);
+    CopyDigits(node.szMobileDigits, node.szMobilePhone);
+}
+
+void FillTskNode(_stTskNode& node, const _stTskNodeDetail& d)
+{
+    const std::u16string subject = FieldText(d.szSubject);
+    CopyText(node.szSubject, subject.empty() ? kNoSubject : subject.c_str());
+    node.nRecurring = d.bRecurring;
+    node.bHasStart = d.bHasStart ? 1 : 0;
+    node.nStartYear = node.bHasStart ? d.stStart.wYear : 0;
+    node.nStartMonth = node.bHasStart ? d.stStart.wMonth : 0;
+    node.nStartDay = node.bHasStart ? d.stStart.wDay : 0;
+    node.bHasDue = d.bHasDue ? 1 : 0;
+    node.nDueYear = node.bHasDue ? d.stDue.wYear : 0;
+    node.nDueMonth = node.bHasDue ? d.stDue.wMonth : 0;
+    node.nDueDay = node.bHasDue ? d.stDue.wDay : 0;
+    node.bComplete = d.bComplete ? 1 : 0;
+    node.nImportance = d.nImportance;
+    node.nSensitivity = d.nSensitivity;
+    node.dwMarks = 0;
+    if (d.bReminderSet)
+        node.dwMarks |= 0x1;
+    if (d.nSensitivity == olPrivate)
+        node.dwMarks |= 0x2;
+    if (d.stNote.dwCount > 0)
+        node.dwMarks |= 0x4;
+    node.nCateCount = 0;
+    FillCategoryIndexes(FieldText(d.szCategories).c_str(), node.nCateCount, node.nCategories);
+}
