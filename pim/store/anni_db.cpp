@@ -287,18 +287,18 @@ bool ModifyAnniRecord(const _stAnniversaryNode& node)
 {
     TerminatedField title(node.szTitle);
     RecordWrite props;
-    if (node.dwChange & 0x2) {
+    if (node.dwChange & ANNI_CHANGE_DATE) {
         props.Short(kMonth, node.nMonth);
         props.Short(kDay, node.nDay);
         props.Flag(kHasYear, node.bHasYear);
         props.Short(kYear, node.nYear);
         props.Flag(kEveryYear, node.bEveryYear);
     }
-    if (node.dwChange & 0x8)
+    if (node.dwChange & ANNI_CHANGE_SOLAR)
         props.Flag(kSolar, node.bSolar);
-    if (node.dwChange & 0x10)
+    if (node.dwChange & ANNI_CHANGE_SPECIAL)
         props.Flag(kSpecial, node.bSpecial);
-    if (node.dwChange & 0x1)
+    if (node.dwChange & ANNI_CHANGE_TITLE)
         props.Text(kTitle, title.text);
     props.Bookkeeping();
     if (!node.dwOid || !props.Write(s_handle, node.dwOid))

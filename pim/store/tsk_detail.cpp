@@ -66,7 +66,9 @@ bool ReadTask(CkOutlookAccess& outlook, uint32_t oid, _stTskNodeDetail& d)
         FAILED(t.get_Sensitivity(&sensitivity)) || FAILED(t.get_ReminderSet(&reminderSet)))
         return false;
     d.bComplete = complete != VARIANT_FALSE ? 1 : 0;
-    d.nImportance = importance >= 0 && importance <= 2 ? importance : 1;
+    d.nImportance = importance >= TSK_IMPORTANCE_LOW && importance <= TSK_IMPORTANCE_HIGH
+                        ? importance
+                        : TSK_IMPORTANCE_NORMAL;
     d.nSensitivity = sensitivity;
     d.bReminderSet = reminderSet != VARIANT_FALSE ? 1 : 0;
     if (d.bReminderSet) {

@@ -65,16 +65,16 @@ _stAptNode MakeAptNode(const _stAptNodeDetail& d)
     node.nEndHour = d.stEnd.wHour;
     node.nEndMinute = d.stEnd.wMinute;
     if (d.bAllDay)
-        node.dwFlags |= 0x1;
+        node.dwFlags |= APT_FLAG_ALL_DAY;
     SettleAptEnd(node);
     if (d.bReminderSet)
-        node.dwMarks |= 0x1;
+        node.dwMarks |= APT_MARK_REMINDER;
     if (d.nSensitivity == olPrivate)
-        node.dwMarks |= 0x2;
+        node.dwMarks |= APT_MARK_PRIVATE;
     if (d.stNote.dwCount > 0)
-        node.dwMarks |= 0x4;
+        node.dwMarks |= APT_MARK_NOTE;
     if (d.arRecipients.GetSize() > 0)
-        node.dwMarks |= 0x8;
+        node.dwMarks |= APT_MARK_RECIPIENTS;
     FillCategoryIndexes(d.szCategories, node.nCateCount, node.nCategories);
     return node;
 }
@@ -117,11 +117,11 @@ void FillTskNode(_stTskNode& node, const _stTskNodeDetail& d)
     node.nSensitivity = d.nSensitivity;
     node.dwMarks = 0;
     if (d.bReminderSet)
-        node.dwMarks |= 0x1;
+        node.dwMarks |= TSK_MARK_REMINDER;
     if (d.nSensitivity == olPrivate)
-        node.dwMarks |= 0x2;
+        node.dwMarks |= TSK_MARK_PRIVATE;
     if (d.stNote.dwCount > 0)
-        node.dwMarks |= 0x4;
+        node.dwMarks |= TSK_MARK_NOTE;
     node.nCateCount = 0;
     FillCategoryIndexes(FieldText(d.szCategories).c_str(), node.nCateCount, node.nCategories);
 }

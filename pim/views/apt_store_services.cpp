@@ -84,7 +84,7 @@ void InsertIntoAptView(const _stAptNode& node)
     _stAptNode image = node;
     if (node.nStartYear != node.nEndYear || node.nStartMonth != node.nEndMonth ||
         node.nStartDay != node.nEndDay)
-        image.dwFlags |= 0x2;
+        image.dwFlags |= APT_FLAG_SEVERAL_DAYS;
     ForEachSpanDay(*view, node, [&image](CkPtrList& day) {
         if (auto* copy = new (std::nothrow) _stAptNode(image))
             InsertInDayOrder(day, copy);

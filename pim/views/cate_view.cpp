@@ -83,8 +83,6 @@ int DeleteAt(CateView& view, int index)
     return 1;
 }
 
-
-
 } // namespace
 
 void CreateCateView()

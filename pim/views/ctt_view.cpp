@@ -49,8 +49,6 @@ void RemoveAt(CttView& view, int index)
     NotifyContactsChanged();
 }
 
-
-
 } // namespace
 
 void CreateCttView()
