@@ -11,8 +11,6 @@
 
 namespace {
 
-// The store's no-date value, 1 January 4501.
-constexpr DATE kStoreNoDate = 949998.0;
 
 // Days since 1 January 1970 of a Gregorian date, and back.
 int64_t DayNumber(int year, int month, int day)
@@ -179,15 +177,7 @@ void PlaceOccurrence(const SYSTEMTIME& when, _stAptNodeDetail& d)
     d.stStart.wMilliseconds = 0;
     SetDate(d.stEnd, first + span);
     d.nOccurrence = 0;
-    _stAptNode& node = d.stRecurr.stNode;
-    node.nStartYear = d.stStart.wYear;
-    node.nStartMonth = d.stStart.wMonth;
-    node.nStartDay = d.stStart.wDay;
-    node.nStartHour = d.stStart.wHour;
-    node.nStartMinute = d.stStart.wMinute;
-    node.nEndYear = d.stEnd.wYear;
-    node.nEndMonth = d.stEnd.wMonth;
-    node.nEndDay = d.stEnd.wDay;
+    PutDetailTimes(d.stRecurr.stNode, d);
 }
 
 } // namespace
@@ -217,6 +207,29 @@ bool ReadStoreDate(CkOutlookAccess& outlook, DATE date, SYSTEMTIME& time)
         return false;
     time = read;
     return true;
+}
+
+bool ReadOptionalDate(CkOutlookAccess& outlook, DATE date, int32_t& has, SYSTEMTIME& time)
+{
+    has = 0;
+    if (date >= kStoreNoDate)
+        return true;
+    if (!outlook.ToSystemTime(date, time))
+        return false;
+    has = 1;
+    return true;
+}
+
+void PutDetailTimes(_stAptNode& node, const _stAptNodeDetail& d)
+{
+    node.nStartYear = d.stStart.wYear;
+    node.nStartMonth = d.stStart.wMonth;
+    node.nStartDay = d.stStart.wDay;
+    node.nStartHour = d.stStart.wHour;
+    node.nStartMinute = d.stStart.wMinute;
+    node.nEndYear = d.stEnd.wYear;
+    node.nEndMonth = d.stEnd.wMonth;
+    node.nEndDay = d.stEnd.wDay;
 }
 
 bool ToStoreDate(CkOutlookAccess& outlook, const SYSTEMTIME& time, DATE& date)

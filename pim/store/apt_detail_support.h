@@ -11,6 +11,8 @@
 #include "pimvale/apt_detail.h"
 
 inline constexpr const WCHAR* kNoSubject = u"[제목없음]";
+// The object model's no-date value, 1 January 4501.
+inline constexpr DATE kStoreNoDate = 949998.0;
 
 // The failure answer of the task and contact detail calls: the thread's last error set to ERROR,
 // then 0 (or null).
@@ -91,6 +93,11 @@ bool GetAppointment(CkOutlookAccess& outlook, uint32_t oid, ComHold<IAppointment
 // The local date DATE as a SYSTEMTIME; the store's no-date value (4501-01-01) and anything later
 // leaves TIME as it was and counts as read.
 bool ReadStoreDate(CkOutlookAccess& outlook, DATE date, SYSTEMTIME& time);
+// A date of the store into TIME with HAS telling whether it is one (the no-date value is none).
+bool ReadOptionalDate(CkOutlookAccess& outlook, DATE date, int32_t& has, SYSTEMTIME& time);
+// The start and end fields a list node shows (date, hour and minute of the start, date of the
+// end) from the detail's start and end.
+void PutDetailTimes(_stAptNode& node, const _stAptNodeDetail& detail);
 // TIME as a local variant date; false when it is no valid date.
 bool ToStoreDate(CkOutlookAccess& outlook, const SYSTEMTIME& time, DATE& date);
 // The date and time of day held in the recurrence field's node (a regular occurrence's start).

@@ -20,8 +20,6 @@
 
 namespace {
 
-// The store's no-date value, 1 January 4501.
-constexpr DATE kStoreNoDate = 949998.0;
 constexpr const WCHAR* kNoName = u"이름없음";
 
 // How a text field takes part: read and written by its change flag (written on insert), only
@@ -99,15 +97,7 @@ bool GetContact(CkOutlookAccess& outlook, uint32_t oid, ComHold<IContact>& out)
 
 bool ReadDate(CkOutlookAccess& outlook, HRESULT got, DATE date, int32_t& has, SYSTEMTIME& time)
 {
-    if (FAILED(got))
-        return false;
-    has = 0;
-    if (date >= kStoreNoDate)
-        return true;
-    if (!outlook.ToSystemTime(date, time))
-        return false;
-    has = 1;
-    return true;
+    return SUCCEEDED(got) && ReadOptionalDate(outlook, date, has, time);
 }
 
 bool WriteDate(CkOutlookAccess& outlook, IContact& c, HRESULT (IContact::*put)(DATE),

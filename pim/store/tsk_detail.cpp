@@ -15,27 +15,12 @@
 
 namespace {
 
-// The store's no-date value, 1 January 4501.
-constexpr DATE kStoreNoDate = 949998.0;
-
 bool GetTask(CkOutlookAccess& outlook, uint32_t oid, ComHold<ITask>& out)
 {
     ComHold<IDispatch> item;
     if (!outlook.App() || FAILED(outlook.App()->GetItemFromOid(LONG(oid), item.Out())) || !item)
         return false;
     return SUCCEEDED(item->QueryInterface(IID_ITask, reinterpret_cast<void**>(out.Out()))) && out;
-}
-
-// A date of the store into TIME with HAS telling whether it is one (the no-date value is none).
-bool ReadTaskDate(CkOutlookAccess& outlook, DATE date, int32_t& has, SYSTEMTIME& time)
-{
-    has = 0;
-    if (date >= kStoreNoDate)
-        return true;
-    if (!outlook.ToSystemTime(date, time))
-        return false;
-    has = 1;
-    return true;
 }
 
 // The date of TIME when HAS is set, else the store's no-date value.
@@ -60,8 +45,8 @@ bool ReadTask(CkOutlookAccess& outlook, uint32_t oid, _stTskNodeDetail& d)
     LONG importance = 0, sensitivity = 0;
     if (!ReadText(outlook, [&t](BSTR* v) { return t.get_Subject(v); }, d.szSubject, kNoSubject) ||
         !ReadText(outlook, [&t](BSTR* v) { return t.get_Categories(v); }, d.szCategories, u"") ||
-        FAILED(t.get_StartDate(&start)) || !ReadTaskDate(outlook, start, d.bHasStart, d.stStart) ||
-        FAILED(t.get_DueDate(&due)) || !ReadTaskDate(outlook, due, d.bHasDue, d.stDue) ||
+        FAILED(t.get_StartDate(&start)) || !ReadOptionalDate(outlook, start, d.bHasStart, d.stStart) ||
+        FAILED(t.get_DueDate(&due)) || !ReadOptionalDate(outlook, due, d.bHasDue, d.stDue) ||
         FAILED(t.get_Complete(&complete)) || FAILED(t.get_Importance(&importance)) ||
         FAILED(t.get_Sensitivity(&sensitivity)) || FAILED(t.get_ReminderSet(&reminderSet)))
         return false;
@@ -74,7 +59,7 @@ bool ReadTask(CkOutlookAccess& outlook, uint32_t oid, _stTskNodeDetail& d)
     if (d.bReminderSet) {
         int32_t has = 0;
         if (FAILED(t.get_ReminderTime(&reminder)) ||
-            !ReadTaskDate(outlook, reminder, has, d.stReminder))
+            !ReadOptionalDate(outlook, reminder, has, d.stReminder))
             return false;
     }
     if (FAILED(t.get_IsRecurring(&recurring)))

@@ -54,14 +54,7 @@ _stAptNode MakeAptNode(const _stAptNodeDetail& d)
     CopyText(node.szSubject, d.szSubject[0] ? d.szSubject : kNoSubject);
     CopyText(node.szLocation, d.szLocation);
     node.nRecurring = d.bRecurring;
-    node.nStartYear = d.stStart.wYear;
-    node.nStartMonth = d.stStart.wMonth;
-    node.nStartDay = d.stStart.wDay;
-    node.nStartHour = d.stStart.wHour;
-    node.nStartMinute = d.stStart.wMinute;
-    node.nEndYear = d.stEnd.wYear;
-    node.nEndMonth = d.stEnd.wMonth;
-    node.nEndDay = d.stEnd.wDay;
+    PutDetailTimes(node, d);
     node.nEndHour = d.stEnd.wHour;
     node.nEndMinute = d.stEnd.wMinute;
     if (d.bAllDay)

@@ -6,6 +6,7 @@
 #include "pim/frame/library.h"
 #include "pim/store/apt_day_order.h"
 #include "pim/store/db_store.h"
+#include "pim/store/node_list.h"
 #include "pim/views/apt_view.h"
 
 namespace {
@@ -47,17 +48,6 @@ void ForEachSpanDay(AptView& view, const _stAptNode& node, Visit visit)
     }
 }
 
-// The position of the first node with OID in DAY, or null.
-void* FindOid(const CkPtrList& day, uint32_t oid)
-{
-    for (void* pos = day.GetHeadPosition(); pos;) {
-        void* here = pos;
-        if (static_cast<const _stAptNode*>(day.GetNext(pos))->dwOid == oid)
-            return here;
-    }
-    return nullptr;
-}
-
 // The view's copies of OID take what the store now holds, as a month load would show it; when the
 // record cannot be read the view is reset.
 void ReplaceStored(uint32_t oid)
@@ -97,7 +87,7 @@ void DeleteFromAptView(const _stAptNode& node)
     if (!view)
         return;
     ForEachSpanDay(*view, node, [&node](CkPtrList& day) {
-        if (void* pos = FindOid(day, node.dwOid)) {
+        if (void* pos = FindNodeWithOid<_stAptNode>(day, node.dwOid)) {
             delete static_cast<_stAptNode*>(day.GetAt(pos));
             day.RemoveAt(pos);
         }
@@ -110,7 +100,7 @@ void ReplaceInAptView(const _stAptNode& node)
     if (!view)
         return;
     ForEachSpanDay(*view, node, [&node](CkPtrList& day) {
-        if (void* pos = FindOid(day, node.dwOid))
+        if (void* pos = FindNodeWithOid<_stAptNode>(day, node.dwOid))
             *static_cast<_stAptNode*>(day.GetAt(pos)) = node;
     });
 }
