@@ -108,16 +108,10 @@ CateView* UseCateView()
 
 bool LoadCateView(CateView& view, ViewLoad mode)
 {
-    if (mode == ViewLoad::Idle && StylusDownWaiting())
-        return false;
-    if (view.bLoaded)
-        return true;
-    FreeCategories(view);
-    CkDbStore* store = LibraryStore();
-    if (!store || !store->LoadCategories(view.categories))
-        return false;
-    view.bLoaded = 1;
-    return true;
+    return LoadViewOnce(view, mode, FreeCategories, [](CateView& v) {
+        CkDbStore* store = LibraryStore();
+        return store && store->LoadCategories(v.categories);
+    });
 }
 
 _stCateNode* CateAt(const CateView& view, int index)

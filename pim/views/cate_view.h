@@ -46,3 +46,19 @@ int WriteCategoryExt(const _stCateNode* node);
 
 // True while a stylus-down message waits in the thread's queue.
 bool StylusDownWaiting();
+
+// Loads VIEW once: FREE empties it, LOAD fills it from the store; VIEW counts as loaded only
+// when LOAD succeeds. In idle mode it gives way (false) while a stylus-down message waits.
+template <typename View, typename Free, typename Load>
+bool LoadViewOnce(View& view, ViewLoad mode, Free free, Load load)
+{
+    if (mode == ViewLoad::Idle && StylusDownWaiting())
+        return false;
+    if (view.bLoaded)
+        return true;
+    free(view);
+    if (!load(view))
+        return false;
+    view.bLoaded = 1;
+    return true;
+}

@@ -68,16 +68,10 @@ CttView* UseCttView()
 
 bool LoadCttView(CttView& view, ViewLoad mode)
 {
-    if (mode == ViewLoad::Idle && StylusDownWaiting())
-        return false;
-    if (view.bLoaded)
-        return true;
-    FreeContacts(view);
-    CkDbStore* store = LibraryStore();
-    if (!store || !store->LoadContacts(view.contacts))
-        return false;
-    view.bLoaded = 1;
-    return true;
+    return LoadViewOnce(view, mode, FreeContacts, [](CttView& v) {
+        CkDbStore* store = LibraryStore();
+        return store && store->LoadContacts(v.contacts);
+    });
 }
 
 _stCttNode* FindInCttView(uint32_t oid)
