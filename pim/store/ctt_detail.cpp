@@ -241,6 +241,19 @@ void UndoInsert(CkOutlookAccess& outlook, uint32_t oid)
         AddOwnChange(oid, OwnChangeOp::Deleted, KIND_CTT);
 }
 
+// The picture of contact OID's extension record into PICTURE (count 0 without a record or a
+// picture); false when the record cannot be read or the copy not made.
+bool ReadExtPicture(CkDbStore& store, CEOID oid, CEBLOB& picture)
+{
+    const CEOID record = store.FindCttExt(oid);
+    if (!record)
+        return true;
+    CttExt ext;
+    if (!store.ReadCttExt(record, ext))
+        return Fail(ERROR_INVALID_DATA);
+    return CopyPicture(ext, picture) || Fail(ERROR_NOT_ENOUGH_MEMORY);
+}
+
 } // namespace
 
 bool CttPictureFits(const _stCttNodeDetail& d)
@@ -259,13 +272,7 @@ bool ReadCttDetail(CkOutlookAccess& outlook, CkDbStore& store, CEOID oid, _stCtt
         FAILED(contact->get_BodyInk(&detail.stNote)))
         return false;
     contact.Reset();
-    const CEOID record = store.FindCttExt(oid);
-    if (!record)
-        return true;
-    CttExt ext;
-    if (!store.ReadCttExt(record, ext))
-        return Fail(ERROR_INVALID_DATA);
-    return CopyPicture(ext, detail.stPicture) || Fail(ERROR_NOT_ENOUGH_MEMORY);
+    return ReadExtPicture(store, oid, detail.stPicture);
 }
 
 bool ReadCttAnniInfo(CkOutlookAccess& outlook, CEOID oid, _stCttNodeDetail& detail)
@@ -282,13 +289,7 @@ bool ReadCttPicture(CkOutlookAccess& outlook, CkDbStore& store, CEOID oid, CEBLO
     // An extension record whose contact is gone answers nothing.
     if (!GetContact(outlook, oid, contact))
         return Fail(ERROR_FILE_NOT_FOUND);
-    const CEOID record = store.FindCttExt(oid);
-    if (!record)
-        return true;
-    CttExt ext;
-    if (!store.ReadCttExt(record, ext))
-        return Fail(ERROR_INVALID_DATA);
-    return CopyPicture(ext, picture) || Fail(ERROR_NOT_ENOUGH_MEMORY);
+    return ReadExtPicture(store, oid, picture);
 }
 
 void FreeCttDetailParts(_stCttNodeDetail& detail)
