@@ -9,6 +9,7 @@
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"
 #include "pim/store/db_store.h"
+#include "pim/store/node_list.h"
 #include "pim/store/record_props.h"
 #include "pim/store/store_messages.h"
 
@@ -34,17 +35,6 @@ bool s_created = false;     // the result of the list's creation: open and load
 void ShowAnniMessage(const WCHAR* text)
 {
     ShowStoreMessage(text, u"기념일", MB_OK | MB_ICONEXCLAMATION);
-}
-
-void RegisterNotifyClass()
-{
-    UnregisterClassW(kNotifyClass, LibraryInstance());   // clears a leftover; failure is normal
-    WNDCLASSW wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = LibraryNotifyProc();
-    wc.hInstance = LibraryInstance();
-    wc.lpszClassName = kNotifyClass;
-    RegisterClassW(&wc);
 }
 
 HANDLE OpenDb(CEGUID& guid, CEOID& oid, const WCHAR* name)
@@ -75,9 +65,8 @@ CEOID CreateDb()
 // "NOTIWNDANNI" window below HOST.
 bool OpenAnniDb(HWND host)
 {
-    RegisterNotifyClass();
-    s_window = CreateWindowExW(0, kNotifyClass, u"", WS_CHILD, 0, 0, 0, 0, host, nullptr,
-                               LibraryInstance(), nullptr);
+    RegisterNotifyClass(kNotifyClass);
+    s_window = CreateNotifyWindow(kNotifyClass, host);
     CEGUID guid;
     CREATE_INVALIDGUID(&guid);
     CEOID oid = 0;
@@ -157,16 +146,6 @@ void InsertWritten(CkPtrList& list, _stAnniversaryNode* node)
         }
     }
     list.AddTail(node);
-}
-
-void* FindOid(const CkPtrList& list, uint32_t oid)
-{
-    for (void* pos = list.GetHeadPosition(); pos;) {
-        void* here = pos;
-        if (static_cast<const _stAnniversaryNode*>(list.GetNext(pos))->dwOid == oid)
-            return here;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -287,24 +266,24 @@ bool ModifyAnniRecord(const _stAnniversaryNode& node)
 {
     TerminatedField title(node.szTitle);
     RecordWrite props;
-    if (node.dwChange & 0x2) {
+    if (node.dwChange & ANNI_CHANGE_DATE) {
         props.Short(kMonth, node.nMonth);
         props.Short(kDay, node.nDay);
         props.Flag(kHasYear, node.bHasYear);
         props.Short(kYear, node.nYear);
         props.Flag(kEveryYear, node.bEveryYear);
     }
-    if (node.dwChange & 0x8)
+    if (node.dwChange & ANNI_CHANGE_SOLAR)
         props.Flag(kSolar, node.bSolar);
-    if (node.dwChange & 0x10)
+    if (node.dwChange & ANNI_CHANGE_SPECIAL)
         props.Flag(kSpecial, node.bSpecial);
-    if (node.dwChange & 0x1)
+    if (node.dwChange & ANNI_CHANGE_TITLE)
         props.Text(kTitle, title.text);
     props.Bookkeeping();
     if (!node.dwOid || !props.Write(s_handle, node.dwOid))
         return false;
     if (s_list)
-        if (void* pos = FindOid(*s_list, node.dwOid))
+        if (void* pos = FindNodeWithOid<_stAnniversaryNode>(*s_list, node.dwOid))
             *static_cast<_stAnniversaryNode*>(s_list->GetAt(pos)) = node;
     return true;
 }
@@ -313,7 +292,7 @@ bool DeleteAnniRecord(const _stAnniversaryNode& node)
 {
     if (s_handle)
         CeDeleteRecord(s_handle, node.dwOid);   // a failure is not reported
-    void* pos = s_list ? FindOid(*s_list, node.dwOid) : nullptr;
+    void* pos = s_list ? FindNodeWithOid<_stAnniversaryNode>(*s_list, node.dwOid) : nullptr;
     if (!pos)
         return false;
     delete static_cast<_stAnniversaryNode*>(s_list->GetAt(pos));

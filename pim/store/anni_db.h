@@ -43,7 +43,7 @@ bool LoadAnniList();
 void CloseAnniDb();
 // The writes. Insert writes every field of NODE (the title at most 63 characters), sets its oid
 // and enters a copy in the list after the copies of the same date. Modify writes the fields
-// dwChange names (0x2 date and year, 0x8 solar, 0x10 special, 0x1 title) and overwrites the
+// dwChange names (ANNI_CHANGE_) and overwrites the
 // list's copy. Delete removes the record (a failure is not reported) and frees the list's copy:
 // true when there was one, so that whoever holds day lists resets them. False: nothing written.
 bool InsertAnniRecord(_stAnniversaryNode& node);

@@ -5,16 +5,13 @@
 
 namespace {
 
-constexpr uint32_t kAllDay = 0x1;
-constexpr uint32_t kSpans = 0x2;
-
 // True when NODE goes before OTHER.
 bool GoesBefore(const _stAptNode& node, const _stAptNode& other)
 {
-    const bool otherTimed = !(other.dwFlags & (kAllDay | kSpans));
-    if (node.dwFlags & kAllDay)
-        return !(other.dwFlags & kAllDay);
-    if (node.dwFlags & kSpans)
+    const bool otherTimed = !(other.dwFlags & (APT_FLAG_ALL_DAY | APT_FLAG_SEVERAL_DAYS));
+    if (node.dwFlags & APT_FLAG_ALL_DAY)
+        return !(other.dwFlags & APT_FLAG_ALL_DAY);
+    if (node.dwFlags & APT_FLAG_SEVERAL_DAYS)
         return otherTimed;
     return otherTimed && (other.nStartHour > node.nStartHour ||
                           (other.nStartHour == node.nStartHour &&
@@ -34,9 +31,9 @@ void SettleAptEnd(_stAptNode& node)
     }
     if (node.nEndYear != node.nStartYear || node.nEndMonth != node.nStartMonth ||
         node.nEndDay != node.nStartDay)
-        node.dwFlags |= kSpans;
+        node.dwFlags |= APT_FLAG_SEVERAL_DAYS;
     else
-        node.dwFlags &= ~kSpans;
+        node.dwFlags &= ~APT_FLAG_SEVERAL_DAYS;
 }
 
 void InsertInDayOrder(CkPtrList& day, _stAptNode* node)

@@ -11,8 +11,6 @@
 
 namespace {
 
-// The store's no-date value, 1 January 4501.
-constexpr DATE kStoreNoDate = 949998.0;
 
 // Days since 1 January 1970 of a Gregorian date, and back.
 int64_t DayNumber(int year, int month, int day)
@@ -179,15 +177,7 @@ void PlaceOccurrence(const SYSTEMTIME& when, _stAptNodeDetail& d)
     d.stStart.wMilliseconds = 0;
     SetDate(d.stEnd, first + span);
     d.nOccurrence = 0;
-    _stAptNode& node = d.stRecurr.stNode;
-    node.nStartYear = d.stStart.wYear;
-    node.nStartMonth = d.stStart.wMonth;
-    node.nStartDay = d.stStart.wDay;
-    node.nStartHour = d.stStart.wHour;
-    node.nStartMinute = d.stStart.wMinute;
-    node.nEndYear = d.stEnd.wYear;
-    node.nEndMonth = d.stEnd.wMonth;
-    node.nEndDay = d.stEnd.wDay;
+    PutDetailTimes(d.stRecurr.stNode, d);
 }
 
 } // namespace
@@ -217,6 +207,29 @@ bool ReadStoreDate(CkOutlookAccess& outlook, DATE date, SYSTEMTIME& time)
         return false;
     time = read;
     return true;
+}
+
+bool ReadOptionalDate(CkOutlookAccess& outlook, DATE date, int32_t& has, SYSTEMTIME& time)
+{
+    has = 0;
+    if (date >= kStoreNoDate)
+        return true;
+    if (!outlook.ToSystemTime(date, time))
+        return false;
+    has = 1;
+    return true;
+}
+
+void PutDetailTimes(_stAptNode& node, const _stAptNodeDetail& d)
+{
+    node.nStartYear = d.stStart.wYear;
+    node.nStartMonth = d.stStart.wMonth;
+    node.nStartDay = d.stStart.wDay;
+    node.nStartHour = d.stStart.wHour;
+    node.nStartMinute = d.stStart.wMinute;
+    node.nEndYear = d.stEnd.wYear;
+    node.nEndMonth = d.stEnd.wMonth;
+    node.nEndDay = d.stEnd.wDay;
 }
 
 bool ToStoreDate(CkOutlookAccess& outlook, const SYSTEMTIME& time, DATE& date)
@@ -252,60 +265,51 @@ void FreeNote(CEBLOB& note)
     note.dwCount = 0;
 }
 
-int PVL_GetAptDetail(_stAptNodeDetail* detail, CEOID oid, int occurrence, SYSTEMTIME* when)
+bool ReadAptDetail(CkOutlookAccess& outlook, CEOID oid, int occurrence, const SYSTEMTIME* when,
+                   _stAptNodeDetail& detail)
 {
-    if (!detail)
-        return 0;
-    PVL_CleanAptDetail(detail);
-    CkOutlookAccess* outlook = LibraryOutlook();
-    if (!outlook || !ReadSeries(*outlook, uint32_t(oid), *detail))
-        return 0;
+    if (!ReadSeries(outlook, uint32_t(oid), detail))
+        return false;
     if (occurrence == 0)
-        return 1;
-    if (!when || !detail->bRecurring)
-        return 0;
+        return true;
+    if (!when || !detail.bRecurring)
+        return false;
     ComHold<IAppointment> series;
     int selector = 0;
-    if (!GetAppointment(*outlook, uint32_t(oid), series) ||
-        !ReadException(*outlook, *series.Get(), *when, *detail, selector))
-        return 0;
+    if (!GetAppointment(outlook, uint32_t(oid), series) ||
+        !ReadException(outlook, *series.Get(), *when, detail, selector))
+        return false;
     if (selector > 0)
-        detail->nOccurrence = selector;
+        detail.nOccurrence = selector;
     else
-        PlaceOccurrence(*when, *detail);
-    return 1;
+        PlaceOccurrence(*when, detail);
+    return true;
 }
 
-int PVL_ReleaseAptDetail(_stAptNodeDetail* detail)
+void FreeAptDetailParts(_stAptNodeDetail& detail)
 {
-    if (!detail)
-        return 0;
-    FreeNote(detail->stNote);
-    FreeRecipients(detail->arRecipients);
-    FreeRecurExceptions(detail->stRecurr);
-    return PVL_CleanAptDetail(detail);
+    FreeNote(detail.stNote);
+    FreeRecipients(detail.arRecipients);
+    FreeRecurExceptions(detail.stRecurr);
 }
 
-int PVL_CleanAptDetail(_stAptNodeDetail* detail)
+void ClearAptDetail(_stAptNodeDetail& detail)
 {
-    if (!detail)
-        return 0;
-    detail->dwChange = 0;
-    detail->dwOid = 0;
-    detail->szSubject[0] = 0;
-    detail->szLocation[0] = 0;
-    detail->szCategories[0] = 0;
-    detail->stStart = SYSTEMTIME{};
-    detail->stEnd = SYSTEMTIME{};
-    detail->bAllDay = 0;
-    detail->nBusyStatus = olBusy;
-    detail->nSensitivity = 0;
-    detail->bReminderSet = 0;
-    detail->nReminderMinutes = 0;
-    detail->bRecurring = 0;
-    detail->nOccurrence = -1;
-    detail->stRecurr = _stRecurrUnit{};
-    detail->arRecipients.RemoveAll();
-    detail->stNote = CEBLOB{};
-    return 1;
+    detail.dwChange = 0;
+    detail.dwOid = 0;
+    detail.szSubject[0] = 0;
+    detail.szLocation[0] = 0;
+    detail.szCategories[0] = 0;
+    detail.stStart = SYSTEMTIME{};
+    detail.stEnd = SYSTEMTIME{};
+    detail.bAllDay = 0;
+    detail.nBusyStatus = olBusy;
+    detail.nSensitivity = 0;
+    detail.bReminderSet = 0;
+    detail.nReminderMinutes = 0;
+    detail.bRecurring = 0;
+    detail.nOccurrence = -1;
+    detail.stRecurr = _stRecurrUnit{};
+    detail.arRecipients.RemoveAll();
+    detail.stNote = CEBLOB{};
 }

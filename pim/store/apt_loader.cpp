@@ -75,7 +75,7 @@ void FillAptNode(_stAptNode& node, const RecordProps& props, const WCHAR* missin
     CopyText(node.szSubject, props.Text(kSubject));
     CopyText(node.szLocation, props.Text(kLocation));
     if (props.IsOne(kAllDay))
-        node.dwFlags |= 0x1;
+        node.dwFlags |= APT_FLAG_ALL_DAY;
 
     int64_t start = 0;
     if (props.Ticks(kStart, start)) {
@@ -87,13 +87,13 @@ void FillAptNode(_stAptNode& node, const RecordProps& props, const WCHAR* missin
 
     node.nCateCount = ReadCategorySet(props.Blob(kCategories), node.nCategories);
     if (props.IsOne(kReminder))
-        node.dwMarks |= 0x1;
+        node.dwMarks |= APT_MARK_REMINDER;
     if (props.IsOne(kPrivate))
-        node.dwMarks |= 0x2;
+        node.dwMarks |= APT_MARK_PRIVATE;
     if (props.BlobSize(kNote))
-        node.dwMarks |= 0x4;
+        node.dwMarks |= APT_MARK_NOTE;
     if (props.BlobSize(kRecipients))
-        node.dwMarks |= 0x8;
+        node.dwMarks |= APT_MARK_RECIPIENTS;
 }
 
 // Fills NODE (zeroed) for a page of appointments at a place: texts, all-day flag, start, the
@@ -104,7 +104,7 @@ void FillPlaceNode(_stAptNode& node, CEOID oid, const RecordProps& props)
     CopyText(node.szSubject, props.Text(kSubject));
     CopyText(node.szLocation, props.Text(kLocation));
     if (props.IsOne(kAllDay))
-        node.dwFlags |= 0x1;
+        node.dwFlags |= APT_FLAG_ALL_DAY;
     node.nRecurring = props.Int(kRecurring, 0);
     int64_t start = 0;
     if (!props.Ticks(kStart, start)) {

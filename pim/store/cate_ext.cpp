@@ -19,10 +19,6 @@ constexpr CEPROPID kExtName = 0x6012001F;
 constexpr CEPROPID kExtNumber = 0x60340003;
 constexpr CEPROPID kExtText = 0x6035001F;
 
-// Change flags of a category node.
-constexpr uint32_t kChangeNumber = 0x1;
-constexpr uint32_t kChangeText = 0x2;
-
 // The extension record of category ID, or 0 when it has none.
 CEOID FindExtRecord(HANDLE db, uint32_t id)
 {
@@ -75,9 +71,9 @@ bool CkDbStore::WriteCateExt(const _stCateNode* node)
     TerminatedField text(node->szExtText);
     RecordWrite props;
     props.Int(kExtId, int32_t(node->dwId));
-    if (node->dwChange & kChangeNumber)
+    if (node->dwChange & CATE_CHANGE_NUMBER)
         props.Int(kExtNumber, node->nExtNumber);
-    if (node->dwChange & kChangeText)
+    if (node->dwChange & CATE_CHANGE_TEXT)
         props.Text(kExtText, text.text);
     props.Bookkeeping();
     return props.Write(m_cateExt.handle, record) == record;

@@ -17,23 +17,9 @@ constexpr CEPROPID kCttExtKey = 0x50110003;
 constexpr DWORD kCateExtType = 6663;
 constexpr CEPROPID kCateExtKey = 0x60110003;
 
-// A class left registered (its windows outlive the store) stays in use, so a failed registration
-// is not an error.
-void RegisterNotifyClass()
-{
-    UnregisterClassW(kNotifyClass, LibraryInstance());   // clears a leftover; failure is normal
-    WNDCLASSW wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = LibraryNotifyProc();
-    wc.hInstance = LibraryInstance();
-    wc.lpszClassName = kNotifyClass;
-    RegisterClassW(&wc);
-}
-
 HWND CreateNotifyWindow(HWND host)
 {
-    return CreateWindowExW(0, kNotifyClass, u"", WS_CHILD, 0, 0, 0, 0, host, nullptr,
-                           LibraryInstance(), nullptr);
+    return CreateNotifyWindow(kNotifyClass, host);
 }
 
 void ShowExtMessage(const WCHAR* text)
@@ -120,7 +106,7 @@ bool CkDbStore::OpenExtDb(Db& db, const WCHAR* name, DWORD type, CEPROPID key)
 
 bool CkDbStore::Open(uint32_t kindMask, HWND host)
 {
-    RegisterNotifyClass();
+    RegisterNotifyClass(kNotifyClass);
     if (!OpenOutlookDb(m_categories, u"\\Categories Database", host))
         return false;
     if (!OpenExtDb(m_cateExt, u"DaylarkCateExtDB", kCateExtType, kCateExtKey))
@@ -164,4 +150,21 @@ bool CkDbStore::Close()
     CloseDb(m_cttExt);
     m_longestAptTicks = -1;
     return true;
+}
+
+void RegisterNotifyClass(const WCHAR* className)
+{
+    UnregisterClassW(className, LibraryInstance());   // clears a leftover; failure is normal
+    WNDCLASSW wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = LibraryNotifyProc();
+    wc.hInstance = LibraryInstance();
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+}
+
+HWND CreateNotifyWindow(const WCHAR* className, HWND host)
+{
+    return CreateWindowExW(0, className, u"", WS_CHILD, 0, 0, 0, 0, host, nullptr,
+                           LibraryInstance(), nullptr);
 }

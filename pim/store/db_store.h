@@ -130,6 +130,13 @@ private:
     int64_t m_longestAptTicks = -1;   // -1: not known
 };
 
+// The hidden notification windows of the store and of the anniversary database: a class of the
+// library's instance whose procedure is LibraryNotifyProc(), and a child of HOST of that class.
+// A class left registered (its windows outlive the store) stays in use, so a failed registration
+// is not an error.
+void RegisterNotifyClass(const WCHAR* className);
+HWND CreateNotifyWindow(const WCHAR* className, HWND host);
+
 // Record count of the database with oid DB; false when its information cannot be had.
 bool DatabaseRecordCount(CEOID db, DWORD& count);
 

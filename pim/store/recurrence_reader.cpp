@@ -52,7 +52,7 @@ bool ReadChanged(CkOutlookAccess& outlook, IAppointment& appointment, const _stR
     TakeText(outlook, location, node.szLocation, u"");
     if (FAILED(appointment.get_AllDayEvent(&allDay)))
         return false;
-    node.dwFlags = allDay != VARIANT_FALSE ? 0x1 : 0;
+    node.dwFlags = allDay != VARIANT_FALSE ? APT_FLAG_ALL_DAY : 0;
     SYSTEMTIME s, e;
     if (FAILED(appointment.get_Start(&start)) || !ReadDate(outlook, start, s))
         return false;

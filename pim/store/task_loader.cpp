@@ -38,16 +38,16 @@ bool TaskDate(const RecordProps& props, CEPROPID tag, int32_t& year, int32_t& mo
     return true;
 }
 
-// Stored importance 1 is high (2), 3 is low (0); anything else is normal (1).
+// Stored importance 1 is high, 3 is low; anything else is normal.
 int32_t Importance(const RecordProps& props)
 {
     if (!props.Has(kImportance))
-        return 1;
+        return TSK_IMPORTANCE_NORMAL;
     switch (props.Int(kImportance)) {
-    case 1: return 2;
-    case 3: return 0;
+    case 1: return TSK_IMPORTANCE_HIGH;
+    case 3: return TSK_IMPORTANCE_LOW;
     }
-    return 1;
+    return TSK_IMPORTANCE_NORMAL;
 }
 
 void FillTaskNode(_stTskNode& node, CEOID oid, const RecordProps& props, bool recurring)
@@ -61,11 +61,11 @@ void FillTaskNode(_stTskNode& node, CEOID oid, const RecordProps& props, bool re
     node.nCateCount = ReadCategorySet(props.Blob(kCategories), node.nCategories);
     node.nRecurring = recurring ? 1 : 0;
     if (props.IsOne(kReminder))
-        node.dwMarks |= 0x1;
+        node.dwMarks |= TSK_MARK_REMINDER;
     if (props.IsOne(kPrivate))
-        node.dwMarks |= 0x2;
+        node.dwMarks |= TSK_MARK_PRIVATE;
     if (props.BlobSize(kNote))
-        node.dwMarks |= 0x4;
+        node.dwMarks |= TSK_MARK_NOTE;
 }
 
 } // namespace

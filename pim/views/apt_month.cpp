@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kAllDay = 0x1;
-constexpr uint32_t kSeveralDays = 0x2;
-
 bool IsSameDate(int y1, int m1, int d1, int y2, int m2, int d2)
 {
     return y1 == y2 && m1 == m2 && d1 == d2;
@@ -200,7 +197,7 @@ void InsertOccurrence(CkPtrList& day, _stAptNode* copy)
     for (void* pos = day.GetHeadPosition(); pos;) {
         void* here = pos;
         auto* node = static_cast<const _stAptNode*>(day.GetNext(pos));
-        if (node->dwFlags & (kAllDay | kSeveralDays))
+        if (node->dwFlags & (APT_FLAG_ALL_DAY | APT_FLAG_SEVERAL_DAYS))
             continue;
         if (node->nStartHour > copy->nStartHour ||
             (node->nStartHour == copy->nStartHour && node->nEndMinute > copy->nEndMinute)) {

@@ -1,12 +1,21 @@
 // pim/views/apt_store_services.cpp: bringing the view's months up to date after the library itself
-// changed an appointment in the store.
+// changed an appointment in the store: the node's days, and where a detail write leaves the view.
 #include <new>
 
 #include "pim/calendar/gregorian.h"
+#include "pim/frame/library.h"
 #include "pim/store/apt_day_order.h"
+#include "pim/store/db_store.h"
+#include "pim/store/node_list.h"
 #include "pim/views/apt_view.h"
 
 namespace {
+
+// Groups whose change on a recurring appointment reloads the view with its recurring list.
+constexpr uint32_t kRecurringReset = APT_CHANGE_SUBJECT | APT_CHANGE_LOCATION |
+                                     APT_CHANGE_CATEGORIES | APT_CHANGE_TIME |
+                                     APT_CHANGE_SENSITIVITY | APT_CHANGE_REMINDER |
+                                     APT_CHANGE_RECIPIENTS | APT_CHANGE_NOTE;
 
 // The days of NODE's span that lie in MONTH, as [first, last]; false when none do.
 bool SpanInMonth(const _stAptNode& node, const AptMonth& month, int& first, int& last)
@@ -39,15 +48,16 @@ void ForEachSpanDay(AptView& view, const _stAptNode& node, Visit visit)
     }
 }
 
-// The position of the first node with OID in DAY, or null.
-void* FindOid(const CkPtrList& day, uint32_t oid)
+// The view's copies of OID take what the store now holds, as a month load would show it; when the
+// record cannot be read the view is reset.
+void ReplaceStored(uint32_t oid)
 {
-    for (void* pos = day.GetHeadPosition(); pos;) {
-        void* here = pos;
-        if (static_cast<const _stAptNode*>(day.GetNext(pos))->dwOid == oid)
-            return here;
-    }
-    return nullptr;
+    CkDbStore* store = LibraryStore();
+    _stAptNode node{};
+    if (store && store->ReadAptNode(oid, node))
+        ReplaceInAptView(node);
+    else
+        ResetAptView(0);
 }
 
 } // namespace
@@ -64,7 +74,7 @@ void InsertIntoAptView(const _stAptNode& node)
     _stAptNode image = node;
     if (node.nStartYear != node.nEndYear || node.nStartMonth != node.nEndMonth ||
         node.nStartDay != node.nEndDay)
-        image.dwFlags |= 0x2;
+        image.dwFlags |= APT_FLAG_SEVERAL_DAYS;
     ForEachSpanDay(*view, node, [&image](CkPtrList& day) {
         if (auto* copy = new (std::nothrow) _stAptNode(image))
             InsertInDayOrder(day, copy);
@@ -77,7 +87,7 @@ void DeleteFromAptView(const _stAptNode& node)
     if (!view)
         return;
     ForEachSpanDay(*view, node, [&node](CkPtrList& day) {
-        if (void* pos = FindOid(day, node.dwOid)) {
+        if (void* pos = FindNodeWithOid<_stAptNode>(day, node.dwOid)) {
             delete static_cast<_stAptNode*>(day.GetAt(pos));
             day.RemoveAt(pos);
         }
@@ -90,7 +100,23 @@ void ReplaceInAptView(const _stAptNode& node)
     if (!view)
         return;
     ForEachSpanDay(*view, node, [&node](CkPtrList& day) {
-        if (void* pos = FindOid(day, node.dwOid))
+        if (void* pos = FindNodeWithOid<_stAptNode>(day, node.dwOid))
             *static_cast<_stAptNode*>(day.GetAt(pos)) = node;
     });
+}
+
+void FollowAptDetailChange(const _stAptNodeDetail& d, bool renumbered)
+{
+    const uint32_t f = d.dwChange;
+    if ((f & APT_CHANGE_RECURRENCE) || (d.bRecurring && (f & kRecurringReset)))
+        ResetAptView(1);
+    else if (renumbered)
+        ResetAptView(d.bRecurring);
+    else if (!d.bRecurring && (f & APT_CHANGE_TIME))
+        ResetAptView(0);
+    else if (!d.bRecurring)
+        ReplaceStored(d.dwOid);
+    else if (d.nOccurrence >= 0)
+        ResetAptView(1);   // an occurrence write changes more than the flags name
+    // A series change of only its busy status leaves every field the view shows as it was.
 }

@@ -103,8 +103,6 @@ std::unique_ptr<AptMonth> NeighbourMonth(int year, int month, int step)
     return NewAptMonth(year, month);
 }
 
-
-
 } // namespace
 
 void CreateAptView()
@@ -136,7 +134,6 @@ AptView* UseAptView()
 {
     return EnsureView(ViewKind::Apt) ? s_view : nullptr;
 }
-
 
 void SetAptCurrentDay(AptView& view, int year, int month, int day)
 {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "pim/views/apt_month.h"
+#include "pimvale/apt_detail.h"
 #include "pimvale/containers.h"
 #include "pimvale/records.h"
 
@@ -63,4 +64,8 @@ void ResetAptView(int reload);
 void InsertIntoAptView(const _stAptNode& node);
 void DeleteFromAptView(const _stAptNode& node);
 void ReplaceInAptView(const _stAptNode& node);
+// Where a detail write of the library leaves the view: reset (with the recurring list or
+// without), or the node replaced in place by what the store now holds. A renumbered appointment
+// has no node of its new oid to replace.
+void FollowAptDetailChange(const _stAptNodeDetail& detail, bool renumbered);
 

@@ -1,4 +1,4 @@
-// pim/views/cate_view.cpp: the category view's life and its PVL_CATE_ exports.
+// pim/views/cate_view.cpp: the category view: its life, its lookups and its writes.
 #include "pim/views/cate_view.h"
 
 #include <new>
@@ -83,8 +83,6 @@ int DeleteAt(CateView& view, int index)
     return 1;
 }
 
-
-
 } // namespace
 
 void CreateCateView()
@@ -110,73 +108,50 @@ CateView* UseCateView()
 
 bool LoadCateView(CateView& view, ViewLoad mode)
 {
-    if (mode == ViewLoad::Idle && StylusDownWaiting())
-        return false;
-    if (view.bLoaded)
-        return true;
-    FreeCategories(view);
-    CkDbStore* store = LibraryStore();
-    if (!store || !store->LoadCategories(view.categories))
-        return false;
-    view.bLoaded = 1;
-    return true;
+    return LoadViewOnce(view, mode, FreeCategories, [](CateView& v) {
+        CkDbStore* store = LibraryStore();
+        return store && store->LoadCategories(v.categories);
+    });
 }
 
-int PVL_CATE_GetSize()
+_stCateNode* CateAt(const CateView& view, int index)
 {
-    CateView* view = UseCateView();
-    return view ? view->categories.GetSize() : 0;
+    return index >= 0 && index < view.categories.GetSize() ? At(view, index) : nullptr;
 }
 
-_stCateNode* PVL_CATE_GetAt(int index)
+_stCateNode* CateWithBit(const CateView& view, int bitIndex)
 {
-    CateView* view = UseCateView();
-    return view && index >= 0 && index < view->categories.GetSize() ? At(*view, index) : nullptr;
-}
-
-const WCHAR* PVL_CATE_GetName(int bitIndex)
-{
-    CateView* view = UseCateView();
-    for (int i = 0; view && i < view->categories.GetSize(); ++i)
-        if (At(*view, i)->nBitIndex == bitIndex)
-            return At(*view, i)->szName;
+    for (int i = 0; i < view.categories.GetSize(); ++i)
+        if (At(view, i)->nBitIndex == bitIndex)
+            return At(view, i);
     return nullptr;
 }
 
-_stCateNode* PVL_CATE_GetCate(const WCHAR* name)
+_stCateNode* CateNamed(const CateView& view, const WCHAR* name)
 {
-    CateView* view = UseCateView();
-    if (!view || !name)
-        return nullptr;
-    for (int i = 0; i < view->categories.GetSize(); ++i)
-        if (NameOf(*At(*view, i)) == name)
-            return At(*view, i);
+    for (int i = 0; i < view.categories.GetSize(); ++i)
+        if (NameOf(*At(view, i)) == name)
+            return At(view, i);
     return nullptr;
 }
 
-int PVL_CATE_GetCateID(const WCHAR* name)
+int CategoryBit(const WCHAR* name)
 {
-    const _stCateNode* node = PVL_CATE_GetCate(name);
+    const CateView* view = UseCateView();
+    const _stCateNode* node = view && name ? CateNamed(*view, name) : nullptr;
     return node ? node->nBitIndex : -1;
 }
 
-int PVL_CATE_GetInfo(int mode)
+_stCateNode* AddCategory(CateView& view, const WCHAR* name)
 {
-    CateView* view = UseCateView();
-    return view && LoadCateView(*view, mode == 1 ? ViewLoad::Idle : ViewLoad::Full) ? 1 : 0;
-}
-
-_stCateNode* PVL_CATE_Insert(const WCHAR* name)
-{
-    CateView* view = UseCateView();
     // A new bit index must be above every one in the store, so a view that cannot be loaded
     // in full takes no new category.
-    if (!view || !name || !name[0] || !LoadCateView(*view, ViewLoad::Full))
+    if (!LoadCateView(view, ViewLoad::Full))
         return nullptr;
     const std::u16string wanted = CutName(name);
     int32_t largest = 1;
-    for (int i = 0; i < view->categories.GetSize(); ++i) {
-        _stCateNode* node = At(*view, i);
+    for (int i = 0; i < view.categories.GetSize(); ++i) {
+        _stCateNode* node = At(view, i);
         if (SameIgnoringCase(NameOf(*node), wanted)) {
             if (node->bActive)
                 return node;
@@ -206,9 +181,9 @@ _stCateNode* PVL_CATE_Insert(const WCHAR* name)
         delete node;
         return nullptr;
     }
-    const int before = view->categories.GetSize();
-    view->categories.Add(node);
-    if (view->categories.GetSize() == before) {
+    const int before = view.categories.GetSize();
+    view.categories.Add(node);
+    if (view.categories.GetSize() == before) {
         delete node;    // no memory to hold it; the store has it for the next load
         return nullptr;
     }
@@ -216,28 +191,24 @@ _stCateNode* PVL_CATE_Insert(const WCHAR* name)
     return node;
 }
 
-int PVL_CATE_Delete(const WCHAR* name)
+int RetireCategoryNamed(CateView& view, const WCHAR* name)
 {
-    CateView* view = UseCateView();
-    if (!view || !name)
-        return 0;
-    const int index = FindIgnoringCase(*view, CutName(name));
-    return index < 0 ? 0 : DeleteAt(*view, index);
+    const int index = FindIgnoringCase(view, CutName(name));
+    return index < 0 ? 0 : DeleteAt(view, index);
 }
 
-int PVL_CATE_Delete(_stCateNode* node)
+int RetireCategoryNode(CateView& view, const _stCateNode* node)
 {
-    CateView* view = UseCateView();
-    for (int i = 0; view && node && i < view->categories.GetSize(); ++i)
-        if (At(*view, i) == node)
-            return DeleteAt(*view, i);
+    for (int i = 0; i < view.categories.GetSize(); ++i)
+        if (At(view, i) == node)
+            return DeleteAt(view, i);
     return 0;
 }
 
-int PVL_CATE_Modify(_stCateNode* node)
+int WriteCategoryExt(const _stCateNode* node)
 {
     CkDbStore* store = LibraryStore();
-    return UseCateView() && store && store->WriteCateExt(node) ? 1 : 0;
+    return store && store->WriteCateExt(node) ? 1 : 0;
 }
 
 bool CateViewExists()

@@ -27,5 +27,38 @@ CateView* UseCateView();
 // waits. True when loaded.
 bool LoadCateView(CateView& view, ViewLoad mode);
 
+// The node at INDEX, with bit BITINDEX, or named exactly NAME (not null); null for none.
+_stCateNode* CateAt(const CateView& view, int index);
+_stCateNode* CateWithBit(const CateView& view, int bitIndex);
+_stCateNode* CateNamed(const CateView& view, const WCHAR* name);
+// The bit index of the category named exactly NAME in the view (made when missing); -1 for none.
+int CategoryBit(const WCHAR* name);
+// The category named NAME (at most 63 characters, letter case ignored) after the view is loaded
+// in full: an active one as it is, a retired one revived in the store, else a new record with
+// the bit above every bit in the store. Null when the load or a write fails.
+_stCateNode* AddCategory(CateView& view, const WCHAR* name);
+// Retires the first category named NAME (letter case ignored) or the view's NODE in the store,
+// then frees it and tells the client; 0 when there is none or the store refuses.
+int RetireCategoryNamed(CateView& view, const WCHAR* name);
+int RetireCategoryNode(CateView& view, const _stCateNode* node);
+// Writes the extension fields NODE's change flags name; 1 on success.
+int WriteCategoryExt(const _stCateNode* node);
+
 // True while a stylus-down message waits in the thread's queue.
 bool StylusDownWaiting();
+
+// Loads VIEW once: FREE empties it, LOAD fills it from the store; VIEW counts as loaded only
+// when LOAD succeeds. In idle mode it gives way (false) while a stylus-down message waits.
+template <typename View, typename Free, typename Load>
+bool LoadViewOnce(View& view, ViewLoad mode, Free free, Load load)
+{
+    if (mode == ViewLoad::Idle && StylusDownWaiting())
+        return false;
+    if (view.bLoaded)
+        return true;
+    free(view);
+    if (!load(view))
+        return false;
+    view.bLoaded = 1;
+    return true;
+}

@@ -1,5 +1,5 @@
-// pim/views/ctt_search.cpp: the contact search, the shortcut-number lookups and the contact
-// environment value, all over the contact view.
+// pim/views/ctt_search.cpp: the contact search and the shortcut-number lookups, over the
+// contact view.
 #include <new>
 #include <string_view>
 
@@ -17,11 +17,6 @@ constexpr int kHighestShortcut = 999;
 bool IsShortcut(int number)
 {
     return number >= kLowestShortcut && number <= kHighestShortcut;
-}
-
-_stCttNode* At(const CttView& view, int index)
-{
-    return static_cast<_stCttNode*>(view.contacts.GetAt(index));
 }
 
 // A node's text field, up to its terminator or its end.
@@ -149,8 +144,8 @@ bool FindShortcut(const CttView& view, int number, const _stCttNode*& node, int&
 {
     for (int i = 0; i < view.contacts.GetSize(); ++i) {
         for (int s = 0; s < 3; ++s) {
-            if (At(view, i)->nShortcuts[s] == number) {
-                node = At(view, i);
+            if (CttNodeAt(view, i)->nShortcuts[s] == number) {
+                node = CttNodeAt(view, i);
                 slot = s;
                 return true;
             }
@@ -170,21 +165,19 @@ CttView* LoadedCttView()
 
 } // namespace
 
-int PVL_GetCttSearch(DWORD flags, const WCHAR* text, CkPtrList& list)
+int SearchContacts(DWORD flags, const WCHAR* text, CkPtrList& list)
 {
-    if (!text || !text[0] || !list.IsEmpty())
-        return 0;
     if (flags == 0)
         return 1;
     CttView* view = LoadedCttView();
     if (!view)
         return 1;
     const std::u16string_view wanted(text);
-    const int bitIndex = (flags & PVL_CTT_SEARCH_CATEGORY) ? PVL_CATE_GetCateID(text) : -1;
+    const int bitIndex = (flags & PVL_CTT_SEARCH_CATEGORY) ? CategoryBit(text) : -1;
     const Initial* initial = InitialOf(wanted);
     const int shortcut = ShortcutOfText(wanted);
     for (int i = 0; i < view->contacts.GetSize(); ++i) {
-        _stCttNode* node = At(*view, i);
+        _stCttNode* node = CttNodeAt(*view, i);
         const bool match =
             ((flags & PVL_CTT_SEARCH_NAME) && NameMatches(*node, wanted, initial)) ||
             ((flags & PVL_CTT_SEARCH_CATEGORY) && bitIndex != -1 && InCategory(*node, bitIndex)) ||
@@ -195,17 +188,7 @@ int PVL_GetCttSearch(DWORD flags, const WCHAR* text, CkPtrList& list)
     return 1;
 }
 
-DWORD PVL_GetCttEnv(DWORD key)
-{
-    return key == 1 ? ContactEnvValue() : 0;
-}
-
-DWORD PVL_SetCttEnv(DWORD key, DWORD value)
-{
-    return key == 1 ? SetContactEnvValue(value) : 0;
-}
-
-const WCHAR* PVL_SHORTCUT_GetEntireNum(int number)
+const WCHAR* ShortcutPhone(int number)
 {
     CttView* view = LoadedCttView();
     const _stCttNode* node = nullptr;
@@ -215,7 +198,7 @@ const WCHAR* PVL_SHORTCUT_GetEntireNum(int number)
     return PhoneOfSlot(*node, slot);
 }
 
-int PVL_SHORTCUT_IsShortCutExist(int number)
+int ShortcutInUse(int number)
 {
     CttView* view = LoadedCttView();
     const _stCttNode* node = nullptr;
@@ -223,7 +206,7 @@ int PVL_SHORTCUT_IsShortCutExist(int number)
     return view && IsShortcut(number) && FindShortcut(*view, number, node, slot) ? 1 : 0;
 }
 
-int PVL_SHORTCUT_GetBndShortcutNum(int used, int lowest)
+int BoundShortcutNumber(int used, int lowest)
 {
     CttView* view = LoadedCttView();
     if (!view)
@@ -231,7 +214,7 @@ int PVL_SHORTCUT_GetBndShortcutNum(int used, int lowest)
     int result = 0;
     if (used) {
         for (int i = 0; i < view->contacts.GetSize(); ++i) {
-            for (int number : At(*view, i)->nShortcuts) {
+            for (int number : CttNodeAt(*view, i)->nShortcuts) {
                 if (number == 0)
                     continue;
                 if (result == 0 || (lowest ? number < result : number > result))
@@ -250,15 +233,13 @@ int PVL_SHORTCUT_GetBndShortcutNum(int used, int lowest)
     return IsShortcut(result) ? result : 0;
 }
 
-int PVL_SHORTCUT_MakeShortcutList(CkPtrList& list)
+int ListShortcuts(CkPtrList& list)
 {
-    if (!list.IsEmpty())
-        return 0;
     CttView* view = LoadedCttView();
     if (!view)
         return 1;
     for (int i = 0; i < view->contacts.GetSize(); ++i) {
-        _stCttNode* node = At(*view, i);
+        _stCttNode* node = CttNodeAt(*view, i);
         for (int slot = 0; slot < 3; ++slot) {
             const int number = node->nShortcuts[slot];
             if (number == 0)
@@ -269,7 +250,7 @@ int PVL_SHORTCUT_MakeShortcutList(CkPtrList& list)
                 list.GetNext(pos);
             if (!entry || !(pos ? list.InsertBefore(pos, entry) : list.AddTail(entry))) {
                 delete entry;
-                PVL_SHORTCUT_CleanShortcutList(list);
+                FreeShortcutList(list);
                 return 0;
             }
         }
@@ -277,7 +258,7 @@ int PVL_SHORTCUT_MakeShortcutList(CkPtrList& list)
     return 1;
 }
 
-int PVL_SHORTCUT_CleanShortcutList(CkPtrList& list)
+int FreeShortcutList(CkPtrList& list)
 {
     while (!list.IsEmpty())
         delete static_cast<ShortcutEntry*>(list.RemoveHead());

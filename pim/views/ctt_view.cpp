@@ -16,15 +16,10 @@ namespace {
 
 CttView* s_view = nullptr;
 
-_stCttNode* At(const CttView& view, int index)
-{
-    return static_cast<_stCttNode*>(view.contacts.GetAt(index));
-}
-
 void FreeContacts(CttView& view)
 {
     for (int i = 0; i < view.contacts.GetSize(); ++i)
-        delete At(view, i);
+        delete CttNodeAt(view, i);
     view.contacts.RemoveAll();
 }
 
@@ -49,12 +44,10 @@ int CompareNames(const WCHAR (&a)[64], const WCHAR (&b)[64])
 
 void RemoveAt(CttView& view, int index)
 {
-    delete At(view, index);
+    delete CttNodeAt(view, index);
     view.contacts.RemoveAt(index);
     NotifyContactsChanged();
 }
-
-
 
 } // namespace
 
@@ -75,24 +68,18 @@ CttView* UseCttView()
 
 bool LoadCttView(CttView& view, ViewLoad mode)
 {
-    if (mode == ViewLoad::Idle && StylusDownWaiting())
-        return false;
-    if (view.bLoaded)
-        return true;
-    FreeContacts(view);
-    CkDbStore* store = LibraryStore();
-    if (!store || !store->LoadContacts(view.contacts))
-        return false;
-    view.bLoaded = 1;
-    return true;
+    return LoadViewOnce(view, mode, FreeContacts, [](CttView& v) {
+        CkDbStore* store = LibraryStore();
+        return store && store->LoadContacts(v.contacts);
+    });
 }
 
 _stCttNode* FindInCttView(uint32_t oid)
 {
     CttView* view = UseCttView();
     for (int i = 0; view && i < view->contacts.GetSize(); ++i)
-        if (At(*view, i)->dwOid == oid)
-            return At(*view, i);
+        if (CttNodeAt(*view, i)->dwOid == oid)
+            return CttNodeAt(*view, i);
     return nullptr;
 }
 
@@ -108,7 +95,7 @@ _stCttNode* InsertIntoCttView(_stCttNode* node)
     LoadCttView(*view, ViewLoad::Full);
     int at = 0;
     const int size = view->contacts.GetSize();
-    while (at < size && CompareNames(At(*view, at)->szDisplayName, node->szDisplayName) <= 0)
+    while (at < size && CompareNames(CttNodeAt(*view, at)->szDisplayName, node->szDisplayName) <= 0)
         ++at;
     view->contacts.InsertAt(at, node);
     if (view->contacts.GetSize() == size) {
@@ -122,7 +109,7 @@ bool RemoveFromCttView(_stCttNode* node)
 {
     CttView* view = UseCttView();
     for (int i = 0; view && node && i < view->contacts.GetSize(); ++i) {
-        if (At(*view, i) == node) {
+        if (CttNodeAt(*view, i) == node) {
             RemoveAt(*view, i);
             return true;
         }
@@ -136,36 +123,12 @@ bool DeleteFromCttView(uint32_t oid)
     if (!view)
         return false;
     for (int i = 0; i < view->contacts.GetSize(); ++i) {
-        if (At(*view, i)->dwOid == oid) {
+        if (CttNodeAt(*view, i)->dwOid == oid) {
             RemoveAt(*view, i);
             return true;
         }
     }
     return true;
-}
-
-int PVL_CTT_GetSize()
-{
-    CttView* view = UseCttView();
-    if (!view)
-        return 0;
-    LoadCttView(*view, ViewLoad::Idle);
-    return view->contacts.GetSize();
-}
-
-_stCttNode* PVL_CTT_GetAt(int index)
-{
-    CttView* view = UseCttView();
-    if (!view)
-        return nullptr;
-    LoadCttView(*view, ViewLoad::Idle);
-    return index >= 0 && index < view->contacts.GetSize() ? At(*view, index) : nullptr;
-}
-
-int PVL_CTT_OnIdle()
-{
-    CttView* view = UseCttView();
-    return view && LoadCttView(*view, ViewLoad::Idle) ? 1 : 0;
 }
 
 void ResetCttView()
@@ -177,11 +140,6 @@ void ResetCttView()
     view->bLoaded = 0;
     LoadCttView(*view, ViewLoad::Full);
     NotifyContactsChanged();
-}
-
-void PVL_CTT_ResetData()
-{
-    ResetCttView();
 }
 
 bool CttViewExists()

@@ -19,6 +19,12 @@ struct CttView {
     CkPtrArray contacts;        // _stCttNode*, owned
 };
 
+// The contact at INDEX (0 .. size - 1).
+inline _stCttNode* CttNodeAt(const CttView& view, int index)
+{
+    return static_cast<_stCttNode*>(view.contacts.GetAt(index));
+}
+
 // The view's slot entry (views/view_slots.h): creation loads the contacts in full.
 bool CttViewExists();
 void CreateCttView();
@@ -42,3 +48,14 @@ bool RemoveFromCttView(_stCttNode* node);
 // Frees the record with object id OID when there is one and posts 0x5F7; true either way, false
 // only without the view.
 bool DeleteFromCttView(uint32_t oid);
+
+// The contact search and the shortcut numbers (ctt_search.cpp), each over the view read in full
+// (made when missing); the answers of the PVL_ exports of the same names in pimvale/contacts.h.
+// SearchContacts appends to LIST, which the caller gives empty, with TEXT not empty;
+// ListShortcuts fills the LIST the caller gives empty.
+int SearchContacts(DWORD flags, const WCHAR* text, CkPtrList& list);
+const WCHAR* ShortcutPhone(int number);
+int ShortcutInUse(int number);
+int BoundShortcutNumber(int used, int lowest);
+int ListShortcuts(CkPtrList& list);
+int FreeShortcutList(CkPtrList& list);

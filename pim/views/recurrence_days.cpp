@@ -109,14 +109,8 @@ std::optional<MonthDays> OccurrenceDays(const _stRecurrUnit& u, int year, int mo
     MonthDays out;
     if (!IsYear(year) || !IsMonth(month))
         return out;
-    if (!IsDate(u.nPatStartYear, u.nPatStartMonth, u.nPatStartDay))
-        return out;
-    if (!u.bNoEnd && !IsDate(u.nPatEndYear, u.nPatEndMonth, u.nPatEndDay))
-        return out;
-    const int64_t key = MonthKey(year, month);
-    const int64_t startKey = MonthKey(u.nPatStartYear, u.nPatStartMonth);
-    const int64_t endKey = u.bNoEnd ? key : MonthKey(u.nPatEndYear, u.nPatEndMonth);
-    if (key < startKey || key > endKey)
+    const std::optional<PatternMonth> place = PatternMonthOf(u, year, month);
+    if (!place)
         return out;
 
     Frame f{};
@@ -124,9 +118,9 @@ std::optional<MonthDays> OccurrenceDays(const _stRecurrUnit& u, int year, int mo
     f.month = month;
     f.days = DaysInMonth(year, month);
     f.firstWeekday = WeekdayOf(year, month, 1);
-    f.months = key - startKey;
+    f.months = int(place->sinceStart);
     f.fromDay = f.months == 0 ? u.nPatStartDay : 1;
-    f.lastDay = (!u.bNoEnd && endKey == key) ? u.nPatEndDay : f.days;
+    f.lastDay = place->isEnd ? u.nPatEndDay : f.days;
 
     switch (type) {
     case kDaily:
@@ -154,4 +148,18 @@ std::optional<MonthDays> OccurrenceDays(const _stRecurrUnit& u, int year, int mo
         break;
     }
     return out;
+}
+
+std::optional<PatternMonth> PatternMonthOf(const _stRecurrUnit& u, int year, int month)
+{
+    if (!IsDate(u.nPatStartYear, u.nPatStartMonth, u.nPatStartDay))
+        return std::nullopt;
+    if (!u.bNoEnd && !IsDate(u.nPatEndYear, u.nPatEndMonth, u.nPatEndDay))
+        return std::nullopt;
+    const int64_t key = MonthKey(year, month);
+    const int64_t startKey = MonthKey(u.nPatStartYear, u.nPatStartMonth);
+    const int64_t endKey = u.bNoEnd ? key : MonthKey(u.nPatEndYear, u.nPatEndMonth);
+    if (key < startKey || key > endKey)
+        return std::nullopt;
+    return PatternMonth{key - startKey, !u.bNoEnd && key == endKey};
 }

@@ -28,3 +28,12 @@ using MonthDays = std::bitset<32>;
 // Fields that cannot describe a pattern give no occurrence: an interval below 1 (for the types
 // that count one), an empty weekday mask, a day of month outside 1..31, a month of year outside 1..12, or a pattern start or end that is no date.
 std::optional<MonthDays> OccurrenceDays(const _stRecurrUnit& unit, int year, int month);
+
+// Where the month (YEAR, MONTH) lies in the pattern: the months since the pattern's start month,
+// and whether it is the month of the pattern's end. None when the start (or the end, unless there
+// is none) is no date of years 1..9999, or the month lies outside the two.
+struct PatternMonth {
+    int64_t sinceStart;
+    bool isEnd;
+};
+std::optional<PatternMonth> PatternMonthOf(const _stRecurrUnit& unit, int year, int month);

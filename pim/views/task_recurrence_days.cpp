@@ -12,19 +12,13 @@ MonthDays YearNthDays(const _stRecurrUnit& u, int year, int month)
     MonthDays out;
     if (year < 1 || year > 9999 || !IsMonth(month) || u.nMonthOfYear != month)
         return out;
-    if (!IsDate(u.nPatStartYear, u.nPatStartMonth, u.nPatStartDay))
-        return out;
-    if (!u.bNoEnd && !IsDate(u.nPatEndYear, u.nPatEndMonth, u.nPatEndDay))
-        return out;
-    const int64_t key = MonthKey(year, month);
-    const int64_t startKey = MonthKey(u.nPatStartYear, u.nPatStartMonth);
-    const int64_t endKey = u.bNoEnd ? key : MonthKey(u.nPatEndYear, u.nPatEndMonth);
-    if (key < startKey || key > endKey)
+    const std::optional<PatternMonth> place = PatternMonthOf(u, year, month);
+    if (!place)
         return out;
 
     const int days = DaysInMonth(year, month);
-    const int fromDay = key == startKey ? u.nPatStartDay : 1;
-    const int lastDay = endKey == key && !u.bNoEnd ? u.nPatEndDay : days;
+    const int fromDay = place->sinceStart == 0 ? u.nPatStartDay : 1;
+    const int lastDay = place->isEnd ? u.nPatEndDay : days;
     const int first = u.nInstance >= 1 && u.nInstance <= 4 ? 7 * u.nInstance - 6 : days - 6;
     const int firstWeekday = WeekdayOf(year, month, 1);
     for (int day = first; day < first + 7; ++day) {

@@ -87,9 +87,6 @@ std::unique_ptr<TskMonth> NeighbourMonth(int year, int month, int step)
     return NewTskMonth(year, month);
 }
 
-
-
-
 } // namespace
 
 void CreateTskView()

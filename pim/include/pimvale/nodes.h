@@ -8,6 +8,15 @@
 
 #include "device/base/wintypes.h"
 
+// _stTskNode::nImportance.
+inline constexpr int32_t TSK_IMPORTANCE_LOW = 0;
+inline constexpr int32_t TSK_IMPORTANCE_NORMAL = 1;
+inline constexpr int32_t TSK_IMPORTANCE_HIGH = 2;
+// _stTskNode::dwMarks.
+inline constexpr uint32_t TSK_MARK_REMINDER = 0x1;
+inline constexpr uint32_t TSK_MARK_PRIVATE = 0x2;      // sensitivity private
+inline constexpr uint32_t TSK_MARK_NOTE = 0x4;
+
 // One task.
 struct _stTskNode {
     uint32_t dwOid;             // object id in "Tasks Database"
@@ -21,12 +30,12 @@ struct _stTskNode {
     int32_t nDueMonth;
     int32_t nDueDay;
     int32_t bComplete;
-    int32_t nImportance;        // 0 low, 1 normal, 2 high
+    int32_t nImportance;        // TSK_IMPORTANCE_
     int32_t nSensitivity;       // 2 private; 0 after loading
     int32_t nCateCount;         // 0..32
     int32_t nCategories[32];    // bit indices; the first nCateCount are used
     int32_t nRecurring;         // 1: the task has a recurrence pattern
-    uint32_t dwMarks;           // bit 0 reminder, bit 1 private, bit 2 note
+    uint32_t dwMarks;           // TSK_MARK_ bits
 };
 
 // One contact.
@@ -52,9 +61,13 @@ struct _stCttNode {
     WCHAR szExtension[256];
 };
 
+// _stCateNode::dwChange: the extension fields a write changes.
+inline constexpr uint32_t CATE_CHANGE_NUMBER = 0x1;
+inline constexpr uint32_t CATE_CHANGE_TEXT = 0x2;
+
 // One category.
 struct _stCateNode {
-    uint32_t dwChange;          // for an extension write: bit 0 number, bit 1 text
+    uint32_t dwChange;          // for an extension write: CATE_CHANGE_ bits
     uint32_t dwId;              // object id in "\Categories Database"
     WCHAR szName[64];
     int32_t nBitIndex;          // the bit standing for this category in category sets
@@ -63,9 +76,16 @@ struct _stCateNode {
     WCHAR szExtText[256];
 };
 
+// _stAnniversaryNode::dwChange: the fields a change writes. The date group is the month, the day
+// and the year fields.
+inline constexpr uint32_t ANNI_CHANGE_TITLE = 0x1;
+inline constexpr uint32_t ANNI_CHANGE_DATE = 0x2;
+inline constexpr uint32_t ANNI_CHANGE_SOLAR = 0x8;
+inline constexpr uint32_t ANNI_CHANGE_SPECIAL = 0x10;
+
 // One anniversary.
 struct _stAnniversaryNode {
-    uint32_t dwChange;          // for a change: bit 0 title, 1 date group, 3 solar, 4 special
+    uint32_t dwChange;          // for a change: ANNI_CHANGE_ bits
     uint32_t dwOid;             // object id in DaylarkAnniDB
     int32_t bSpecial;
     WCHAR szTitle[64];          // "제목없음" when missing or empty

@@ -18,12 +18,21 @@ struct _stHolidayNode {
     int32_t bSolar;         // 1: solar date, 0: lunar date
 };
 
+// _stAptNode::dwFlags: all day; ends on another date than it starts.
+inline constexpr uint32_t APT_FLAG_ALL_DAY = 0x1;
+inline constexpr uint32_t APT_FLAG_SEVERAL_DAYS = 0x2;
+// _stAptNode::dwMarks: what the appointment carries besides its times.
+inline constexpr uint32_t APT_MARK_REMINDER = 0x1;
+inline constexpr uint32_t APT_MARK_PRIVATE = 0x2;      // sensitivity private
+inline constexpr uint32_t APT_MARK_NOTE = 0x4;
+inline constexpr uint32_t APT_MARK_RECIPIENTS = 0x8;   // a meeting request with recipients
+
 // One appointment as a day list holds it.
 struct _stAptNode {
     uint32_t dwOid;             // object id in "Appointments Database"
     WCHAR szSubject[64];
     WCHAR szLocation[64];
-    uint32_t dwFlags;           // bit 0: all day; bit 1: ends on another date than it starts
+    uint32_t dwFlags;           // APT_FLAG_ bits
     int32_t nStartYear;
     int32_t nStartMonth;
     int32_t nStartDay;
@@ -37,7 +46,7 @@ struct _stAptNode {
     int32_t nCateCount;         // 0..32
     int32_t nCategories[32];    // bit indices; the first nCateCount are used
     int32_t nRecurring;         // 1: an occurrence of a recurring appointment
-    uint32_t dwMarks;           // bit 0 reminder, bit 1 private, bit 2 note, bit 3 recipients
+    uint32_t dwMarks;           // APT_MARK_ bits
 };
 
 // A recurring appointment (or task: then a _stTskNode image fills the same leading space) and its

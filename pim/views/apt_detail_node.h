@@ -1,9 +1,11 @@
-// pim/store/apt_detail_node.h: the list nodes built from detail records.
+// pim/views/apt_detail_node.h: the list nodes built from detail records.
 #pragma once
 
 #include <cstdint>
 
 #include "pimvale/apt_detail.h"
+#include "pimvale/ctt_detail.h"
+#include "pimvale/tsk_detail.h"
 
 // Splits TEXT at commas and semicolons (a blank right after a separator or at the start is not
 // part of the name; an empty name is none) and appends to INDEXES (COUNT used) the bit index the
@@ -14,3 +16,9 @@ void FillCategoryIndexes(const WCHAR* text, int32_t& count, int32_t (&indexes)[3
 // NODE's oid, subject ("[제목없음]" when empty), location, recurring, times and span flags,
 // marks, and the bit index of each category name (-1 for a name the category view does not know).
 _stAptNode MakeAptNode(const _stAptNodeDetail& detail);
+
+// The contact as the list loader would show it: the node's texts, categories and digits from the
+// record; its oid and extension fields stay.
+void FillCttNode(_stCttNode& node, const _stCttNodeDetail& detail);
+// The task's list node fields from the record; its oid stays.
+void FillTskNode(_stTskNode& node, const _stTskNodeDetail& detail);
