@@ -158,12 +158,10 @@ TEST_F(ShellExecute, WithoutTheProcessFlagNoHandleIsReturned)
     info.lpParameters = u"detached";
     ASSERT_TRUE(ShellExecuteExW(&info));
     EXPECT_EQ(nullptr, info.hProcess);
-    std::optional<std::u16string> seen;
-    for (int i = 0; i < 500 && seen != u"detached"; ++i) {
+    // The program writes PrevInstance last; then it only returns.
+    for (int i = 0; i < 500 && !ReadRegistryDword(HKEY_LOCAL_MACHINE, kReceived, u"PrevInstance"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        seen = ReadRegistryString(HKEY_LOCAL_MACHINE, kReceived, u"CommandLine");
-    }
-    EXPECT_EQ(u"detached", seen.value_or(u"(none)"));
+    EXPECT_EQ(u"detached", ReadRegistryString(HKEY_LOCAL_MACHINE, kReceived, u"CommandLine").value_or(u"(none)"));
 }
 
 // A new device's defaults: text files, pictures and folders open in the file explorer; what
