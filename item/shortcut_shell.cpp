@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "device/sys/shell_execute.h"
 #include "device/ui/shell_icons.h"
-#include "item/program_launch.h"
+#include "device/win/win_constants.h"
 
 HICON LoadShortcutIcon(const EnvShortcut& shortcut, IconSize size)
 {
@@ -22,9 +23,14 @@ HICON LoadShortcutIcon(const EnvShortcut& shortcut, IconSize size)
     return info.hIcon;
 }
 
-// FIXME: the device has no shell execute call yet; the target is started as a program, which
-// serves programs but not documents.
 void ExecuteShortcut(std::u16string_view path, std::u16string_view args)
 {
-    StartProgram(std::u16string(path), args);
+    const std::u16string file(path);
+    const std::u16string parameters(args);
+    SHELLEXECUTEINFO info {};
+    info.cbSize = sizeof info;
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    ShellExecuteEx(&info);              // a target that cannot be started is not reported
 }

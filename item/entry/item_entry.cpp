@@ -3,9 +3,11 @@
 #include "item/entry/item_window.h"
 
 #include "device/base/winerror.h"
+#include "device/base/wstring.h"
 #include "device/gdi/gdi_api.h"
 #include "device/reg/registry.h"
 #include "device/sys/process.h"
+#include "device/sys/system_info.h"
 #include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 #include "item/entry/today_settings.h"
@@ -16,11 +18,17 @@ namespace {
 // The window's position argument; the host places and sizes the window.
 constexpr int kHostPlaced = 0x1001F;
 
-// FIXME: the device layer reports no system version or platform type yet; this device is a
-// Pocket PC on Windows CE 3.0, which is what the item's platform test finds there.
+// A Pocket PC: system major version 3 or more and the platform type "PocketPC" in any case.
 bool IsPocketPcPlatform()
 {
-    return true;
+    OSVERSIONINFO version {};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!GetVersionEx(&version) || version.dwMajorVersion < 3)
+        return false;
+    WCHAR platform[64] = {};
+    if (!SystemParametersInfo(SPI_GETPLATFORMTYPE, 64, platform, 0))
+        return false;
+    return lstrcmpiW(platform, u"PocketPC") == 0;
 }
 
 // Starts the settings program named by "TUNE" with "-NOREFRESH" and waits until it ends; does

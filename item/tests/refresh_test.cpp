@@ -205,6 +205,7 @@ TEST_F(ItemTest, OffPocketPcSeparatorsAreTwoPixelGreyAndErasingIsLeftToTheDefaul
 {
     WriteSettings([](EnvSettings& s) { itemtest::ShowOnly(s, {2, 5}); });
     ASSERT_NE(nullptr, Start());
+    EXPECT_TRUE(Item().pocketPc);                       // what the device reports of itself
     struct Case { bool pocketPc; COLORREF color; int width; int watermarks; };
     const Case cases[] = {{true, RGB(0x7B, 0x8C, 0xA5), 1, 1}, {false, RGB(0x80, 0x80, 0x80), 2, 0}};
     for (const Case& c : cases) {

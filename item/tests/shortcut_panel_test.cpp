@@ -1,8 +1,13 @@
 // The shortcut panel: its rows of small or large icons, the line shown without shortcuts, and
-// taps that start a shortcut's target with its arguments.
+// taps that start a shortcut's target with its arguments, or open a document in its program.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
+#include "device/base/device_folder.h"
 #include "device/base/device_log.h"
+#include "device/sys/file_association.h"
 #include "device/win/window_api.h"
 #include "item/entry/today_settings.h"
 #include "item/shortcut_panel.h"
@@ -110,6 +115,26 @@ TEST_F(ShortcutPanelTest, TapStartsTheTargetWithItsArgumentsAndAMissingTargetDra
     EXPECT_EQ(2u, m_drawn->Lines().size());
     Tap(70, 10);                                        // past the last shortcut
     EXPECT_TRUE(m_drawn->Lines().empty());
+}
+
+// A shortcut to a document or to a shell shortcut file starts what the shell starts for it.
+TEST_F(ShortcutPanelTest, TapOpensADocumentInItsAssociatedProgram)
+{
+    itemtest::LinkStandIns();
+    ASSERT_TRUE(WriteDefaultFileAssociations());
+    std::filesystem::create_directories(DeviceRootFolder() / "My Documents");
+    std::ofstream(DeviceRootFolder() / "My Documents" / "여행 계획.txt") << "text";
+    std::ofstream(DeviceRootFolder() / "My Documents" / "Settings.lnk") << "22#\\Windows\\ctlpnl.exe -s";
+    StartShortcuts(1, 0, {To(u"\\My Documents\\여행 계획.txt"), To(u"\\My Documents\\Settings.lnk", u"-t"),
+                          To(u"\\My Documents\\gone.txt")});
+    Paint();
+    Tap(10, 10);
+    EXPECT_TRUE(itemtest::WaitForLog("fexplore", "] start: \"\\My Documents\\여행 계획.txt\"\n"))
+        << ReadDeviceLog("fexplore");
+    Tap(34, 10);
+    EXPECT_TRUE(itemtest::WaitForLog("ctlpnl", "] start: -s -t\n")) << ReadDeviceLog("ctlpnl");
+    Tap(58, 10);                                        // a missing document: feedback, no start
+    EXPECT_EQ(2u, m_drawn->Lines().size());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "device/pim/pim_registration.h"
 #include "device/reg/registry.h"
 #include "device/fs/file_api.h"
+#include "device/sys/file_association.h"
 #include "device/sys/program_image.h"
 #include "device/sys/shell_folders.h"
 
@@ -106,6 +107,10 @@ bool InstallDevicePrograms(std::ostream& err)
             err << "the path of " << WideToUtf8(name) << " cannot be written\n";
             return false;
         }
+    }
+    if (!WriteDefaultFileAssociations()) {
+        err << "the file associations cannot be written\n";
+        return false;
     }
     for (const StartMenuEntry& entry : kStartMenu)
         if (!WriteStartMenuShortcut(entry)) {

@@ -11,6 +11,7 @@
 // (\Windows\Note_prj.dll, IMGDECMP.dll, COMMDLG.DLL) and \Windows\pimstore.dll with its COM
 // registration, and the default Start menu: shortcuts to Daylark, Chimewell and Roamchart in
 // \Windows\Start Menu and to the file explorer and control panel ("File Explorer.lnk",
-// "Settings.lnk") in its Programs folder, each written only when no file has its name. A program
+// "Settings.lnk") in its Programs folder, each written only when no file has its name, and the
+// default file associations (text files, pictures and folders open in fexplore). A program
 // or library this build lacks is left out. Running it again rewrites the same entries. False (with the reason in ERR) when something cannot be written.
 bool InstallDevicePrograms(std::ostream& err);

@@ -6,6 +6,7 @@
 
 #include "device/fs/file_api.h"
 #include "device/gdi/gdi_api.h"
+#include "device/sys/file_association.h"
 #include "device/sys/shortcut_file.h"
 #include "device/testing/device_folder_test.h"
 #include "device/ui/shell_icons.h"
@@ -41,6 +42,16 @@ TEST_F(StartMenu, ShortcutsNameTheStandInsAndShowTheirIcons)
     }
     std::sort(indexes.begin(), indexes.end());
     EXPECT_EQ(indexes.end(), std::unique(indexes.begin(), indexes.end()));   // an icon each
+}
+
+// A new device opens text files, pictures and folders in the file explorer stand-in.
+TEST_F(StartMenu, DocumentsAndFoldersOpenInTheFileExplorer)
+{
+    std::ostringstream err;
+    ASSERT_TRUE(InstallDevicePrograms(err)) << err.str();
+    for (const char16_t* name : {u".txt", u".jpg", u".png", u"Folder"})
+        EXPECT_EQ(u"\"\\Windows\\fexplore.exe\" \"%1\"", AssociationCommand(name, u"").value_or(u"(none)"));
+    EXPECT_FALSE(AssociationCommand(u".exe", u"").has_value());
 }
 
 TEST_F(StartMenu, KeepsAShortcutThatIsThere)
