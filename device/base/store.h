@@ -73,6 +73,7 @@ public:
 
     // The write-step countdown: 0 disarms; N fails the N-th following write step.
     void SetFaultCountdown(int n) { m_faultCountdown = n; }
+    int FaultCountdown() const { return m_faultCountdown; }   // above 0: the fault is still ahead
     bool TakeFault();   // true when this write step must fail
 
     ~Store();

@@ -2,12 +2,37 @@
 #include "tools/calendar-exchange/ics_support.h"
 
 #include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr size_t kLongestLine = 64 * 1024;
+
+} // namespace
 
 IcalComponentPtr ParseIcs(std::string_view text, std::string& error)
 {
     if (text.find('\0') != std::string_view::npos) {
         error = "not an iCalendar file (it holds NUL bytes)";
         return nullptr;
+    }
+    // An iCalendar text starts with BEGIN:VCALENDAR, and its lines are folded short: a text that
+    // is neither is refused before libical, whose reading slows down on very long lines.
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || text.size() - first < 15 ||
+        strncasecmp(text.data() + first, "BEGIN:VCALENDAR", 15) != 0) {
+        error = "not an iCalendar file (it does not start with BEGIN:VCALENDAR)";
+        return nullptr;
+    }
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end - at > kLongestLine) {
+            error = "not an iCalendar file (a line longer than 64 KB)";
+            return nullptr;
+        }
+        at = end + 1;
     }
     const std::string copy(text);
     IcalComponentPtr root(icalparser_parse_string(copy.c_str()));

@@ -18,7 +18,9 @@
 #include "device/pim/pim_tags.h"
 #include "device/pim/pimstore.h"
 #include "device/sys/module.h"
+#include "tools/noonlit-pim/outlook_session.h"
 #include "tools/noonlit-pim/pim_args.h"
+#include "tools/noonlit-pim/pim_exchange_commands.h"
 #include "tools/noonlit-pim/pim_items.h"
 #include "tools/noonlit-pim/pim_output.h"
 #include "tools/noonlit-pim/pimvale_session.h"
@@ -83,58 +85,6 @@ const ItemOption kItemOptions[] = {
     {"--clear-recurrence", false, kChange, "the item no longer repeats"},
     {"--date", true, kOccurrence, "the occurrence's day YYYY-MM-DD"},
     {"--delete", false, kOccurrence, "delete the occurrence"},
-};
-
-// The application object, created as a client does it: registered, or repaired by the module's
-// own registration entry.
-class Session {
-public:
-    ~Session()
-    {
-        if (m_app) {
-            m_app->Logoff();
-            m_app->Release();
-        }
-        if (m_com)
-            CoUninitialize();
-    }
-    bool Start(std::ostream& err)
-    {
-        m_com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-        if (!m_com)
-            return false;
-        if (FAILED(Create())) {
-            HMODULE module = LoadLibraryW(u"pimstore.dll");
-            auto registerServer =
-                module ? reinterpret_cast<DllRegisterServerProc>(GetProcAddress(module, "DllRegisterServer")) : nullptr;
-            if (!registerServer) {
-                err << "noonlit-pim: the device has no \\Windows\\pimstore.dll (noonlit-pim install)\n";
-                return false;
-            }
-            registerServer();
-            if (FAILED(Create())) {
-                err << "noonlit-pim: the Outlook object cannot be made (is the store busy?)\n";
-                return false;
-            }
-        }
-        if (FAILED(m_app->Logon(0))) {
-            err << (GetLastError() == ERROR_SHARING_VIOLATION
-                        ? "noonlit-pim: 다른 프로그램이 장치 저장소를 쓰고 있습니다 (잠시 뒤에 다시 하십시오)\n"
-                        : "noonlit-pim: the Outlook databases cannot be opened\n");
-            return false;
-        }
-        return true;
-    }
-    IPOutlookApp* App() const { return m_app; }
-
-private:
-    HRESULT Create()
-    {
-        return CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
-                                reinterpret_cast<void**>(&m_app));
-    }
-    IPOutlookApp* m_app = nullptr;
-    bool m_com = false;
 };
 
 std::optional<LONG> ParseOid(const std::string& text)
@@ -480,6 +430,8 @@ void AddCommands(CLI::App& app, ToolCli::Run& run)
         [exceptOid, exceptArgs](ToolCli::Run& r) { return Except(*ParseOid(*exceptOid), *exceptArgs, r); });
     except->add_option("oid", *exceptOid, "the recurring appointment")->required()->check(kOid);
     AddItemOptions(*except, kOccurrence, exceptArgs);
+
+    AddExchangeCommands(app, run);
 }
 
 } // namespace

@@ -659,6 +659,7 @@ bool StoreItems(IPOutlookApp* app, int itemType, const IID& iid, const char16_t*
 
 bool ReadDeviceCalendar(IPOutlookApp* app, ExchangeCalendar& out, std::string& problem)
 {
+    PVL_ANNI_GetSize();   // makes the anniversary database on a device that has none yet
     UidTable appointmentUids, taskUids, anniversaryUids;
     if (!appointmentUids.Open(kAppointmentsDb) || !taskUids.Open(kTasksDb) || !anniversaryUids.Open(kAnniversaryDb)) {
         problem = "the device's databases cannot be read";
@@ -689,6 +690,7 @@ bool ReadDeviceCalendar(IPOutlookApp* app, ExchangeCalendar& out, std::string& p
 bool StoreCalendar(IPOutlookApp* app, const ExchangeCalendar& calendar, ExchangeCounts& counts,
                    std::string& problem)
 {
+    PVL_ANNI_GetSize();   // makes the anniversary database on a device that has none yet
     Store* store = Store::Get();
     if (!store) {
         problem = "the device's store cannot be opened";

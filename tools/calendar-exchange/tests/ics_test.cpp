@@ -242,6 +242,8 @@ TEST(IcsRead, RefusesTextsThatAreNoCalendar)
         whole.substr(0, whole.size() / 2),                     // cut inside an event
         std::string("BEGIN:VCALENDAR\r\n\0\r\nEND:VCALENDAR\r\n", 35),
         std::string(1 << 20, 'A'),                             // one line of 1 MB
+        "BEGIN:VCALENDAR\r\nX-A:" + std::string(1 << 20, 'A') + "\r\nEND:VCALENDAR\r\n",
+        std::string(10 << 20, '\x7f'),                        // 10 MB of garbage
     };
     for (const std::string& text : cases) {
         const IcsReadResult r = ReadIcs(text, Seoul());
