@@ -127,11 +127,33 @@ DriverOutcome Press(HWND hdlg, int id)
     return Done("pressed " + std::to_string(id));
 }
 
-DriverOutcome Check(HWND hdlg, int id, bool on)
+// The check box of row ROW of list view LIST (LVS_EX_CHECKBOXES), as a tap on it sets it.
+DriverOutcome CheckRow(HWND list, int id, int row, bool on)
+{
+    if (Driver::RowChecksOf(list).empty())
+        return Bad(Name(id) + " has no check boxes");
+    LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    if (row < 0 || row >= count)
+        return Bad("no row " + std::to_string(row) + " in " + Name(id) + " (" + std::to_string(count) + " rows)");
+    LVITEMW state {};
+    state.stateMask = LVIS_STATEIMAGEMASK;
+    state.state = INDEXTOSTATEIMAGEMASK(on ? 2 : 1);
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    if (Driver::RowChecksOf(list)[static_cast<size_t>(row)] != on)
+        return Failed("row " + std::to_string(row) + " of " + Name(id) + " did not change");
+    return Done("row " + std::to_string(row) + " of " + Name(id) + (on ? " on" : " off"));
+}
+
+DriverOutcome Check(HWND hdlg, int id, bool on, std::optional<int> row)
 {
     HWND control = FindControl(hdlg, id);
     if (!control)
         return Bad("no " + Name(id) + " in the dialog");
+    if (Driver::KindOf(control) == ControlKind::ListView) {
+        if (!row)
+            return Bad(Name(id) + " is a list view: name the row (--item N)");
+        return IsWindowEnabled(control) ? CheckRow(control, id, *row, on) : Failed(Name(id) + " is disabled");
+    }
     if (Driver::KindOf(control) != ControlKind::Button || !Driver::IsCheckable(control))
         return Bad(Name(id) + " is not a check box or radio button");
     if (!IsWindowEnabled(control))
@@ -315,7 +337,9 @@ DriverOutcome Carry(HWND hdlg, const Json& request)
         return id ? Press(hdlg, *id) : BadField();
     if (op == "check") {
         auto on = request.find("on");
-        return id && on != request.end() && on->is_boolean() ? Check(hdlg, *id, on->get<bool>()) : BadField();
+        if (!id || on == request.end() || !on->is_boolean() || (request.contains("item") && !IntField(request, "item")))
+            return BadField();
+        return Check(hdlg, *id, on->get<bool>(), IntField(request, "item"));
     }
     if (op == "select")
         return id && (request.contains("index") || TextField(request, "text")) ? Select(hdlg, *id, request) : BadField();
