@@ -174,8 +174,8 @@ def main():
         # A Today item's options open over the Today screen; a click on the edit gives it the
         # focus, typed keys fill it, and OK hands its text to the item.
         run(emu, "--device", device, "options", "TestItem")
-        # The dialog is up when its edit's frame is drawn (its top line at 26 + 71).
-        edit_frame = lambda p: all(dark(p[26 + 71][x]) for x in range(20, 200, 10))
+        # The dialog is up when its edit's frame is drawn (its border, the top row, at 26 + 70).
+        edit_frame = lambda p: all(dark(p[26 + 70][x]) for x in range(20, 200, 10))
         if not wait_screen(browser, edit_frame):
             fail("the options dialog with its edit did not show")
         def click(x, y):
