@@ -1,6 +1,8 @@
 // device/ui/dialog_driver.cpp: carrying out one driver request on a dialog of this process.
 #include "device/ui/dialog_driver.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,33 @@ namespace {
 
 using Driver::ControlKind;
 using Json = nlohmann::json;
+
+// The integer field KEY of REQUEST; nullopt when it is missing, not an integer or outside int
+// (the JSON library's own conversion of a larger number is undefined).
+std::optional<int> IntField(const Json& request, const char* key)
+{
+    auto field = request.find(key);
+    if (field == request.end() || !field->is_number_integer())
+        return std::nullopt;
+    if (field->is_number_unsigned()) {
+        auto value = field->get<uint64_t>();
+        if (value > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            return std::nullopt;
+        return static_cast<int>(value);
+    }
+    auto value = field->get<int64_t>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<std::string> TextField(const Json& request, const char* key)
+{
+    auto field = request.find(key);
+    if (field == request.end() || !field->is_string())
+        return std::nullopt;
+    return field->get<std::string>();
+}
 
 DriverOutcome Done(std::string text) { return {DriverCode::Done, std::move(text)}; }
 DriverOutcome Failed(std::string text) { return {DriverCode::Failed, std::move(text)}; }
@@ -98,11 +127,33 @@ DriverOutcome Press(HWND hdlg, int id)
     return Done("pressed " + std::to_string(id));
 }
 
-DriverOutcome Check(HWND hdlg, int id, bool on)
+// The check box of row ROW of list view LIST (LVS_EX_CHECKBOXES), as a tap on it sets it.
+DriverOutcome CheckRow(HWND list, int id, int row, bool on)
+{
+    if (Driver::RowChecksOf(list).empty())
+        return Bad(Name(id) + " has no check boxes");
+    LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    if (row < 0 || row >= count)
+        return Bad("no row " + std::to_string(row) + " in " + Name(id) + " (" + std::to_string(count) + " rows)");
+    LVITEMW state {};
+    state.stateMask = LVIS_STATEIMAGEMASK;
+    state.state = INDEXTOSTATEIMAGEMASK(on ? 2 : 1);
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    if (Driver::RowChecksOf(list)[static_cast<size_t>(row)] != on)
+        return Failed("row " + std::to_string(row) + " of " + Name(id) + " did not change");
+    return Done("row " + std::to_string(row) + " of " + Name(id) + (on ? " on" : " off"));
+}
+
+DriverOutcome Check(HWND hdlg, int id, bool on, std::optional<int> row)
 {
     HWND control = FindControl(hdlg, id);
     if (!control)
         return Bad("no " + Name(id) + " in the dialog");
+    if (Driver::KindOf(control) == ControlKind::ListView) {
+        if (!row)
+            return Bad(Name(id) + " is a list view: name the row (--item N)");
+        return IsWindowEnabled(control) ? CheckRow(control, id, *row, on) : Failed(Name(id) + " is disabled");
+    }
     if (Driver::KindOf(control) != ControlKind::Button || !Driver::IsCheckable(control))
         return Bad(Name(id) + " is not a check box or radio button");
     if (!IsWindowEnabled(control))
@@ -126,10 +177,10 @@ DriverOutcome Check(HWND hdlg, int id, bool on)
 std::optional<int> PickItem(const std::vector<std::u16string>& items, const Json& request)
 {
     if (request.contains("index")) {
-        int index = request["index"].get<int>();
-        return index >= 0 && static_cast<size_t>(index) < items.size() ? std::optional<int>(index) : std::nullopt;
+        std::optional<int> index = IntField(request, "index");
+        return index && *index >= 0 && static_cast<size_t>(*index) < items.size() ? index : std::nullopt;
     }
-    std::u16string text = Utf8ToWide(request.value("text", std::string()));
+    std::u16string text = Utf8ToWide(TextField(request, "text").value_or(std::string()));
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i] == text)
             return static_cast<int>(i);
@@ -138,8 +189,9 @@ std::optional<int> PickItem(const std::vector<std::u16string>& items, const Json
 
 std::string Describe(const Json& request)
 {
-    return request.contains("index") ? "index " + std::to_string(request["index"].get<int>())
-                                     : "\"" + request.value("text", std::string()) + "\"";
+    if (request.contains("index"))
+        return "index " + (request["index"].is_number_integer() ? request["index"].dump() : std::string("?"));
+    return "\"" + TextField(request, "text").value_or(std::string()) + "\"";
 }
 
 // Opens ITEM as a tap on its box does. TVM_EXPAND tells the parent by itself only the first time
@@ -201,9 +253,10 @@ DriverOutcome Select(HWND hdlg, int id, const Json& request)
         return Failed(Name(id) + " is disabled");
     ControlKind kind = Driver::KindOf(control);
     if (kind == ControlKind::Tree) {
-        if (!request.contains("text"))
+        std::optional<std::string> path = TextField(request, "text");
+        if (!path)
             return Bad("a tree view takes a path of item texts, a/b/c");
-        return SelectTreePath(control, id, request["text"].get<std::string>());
+        return SelectTreePath(control, id, *path);
     }
     if (kind != ControlKind::Combo && kind != ControlKind::List && kind != ControlKind::ListView)
         return Bad(Name(id) + " is not a combo box, list box, list view or tree view");
@@ -269,21 +322,39 @@ DriverOutcome Tap(int x, int y)
     return Done("tapped " + WideToUtf8(Driver::ClassOf(down)) + " at " + std::to_string(x) + "," + std::to_string(y));
 }
 
-int IdOf(const Json& request)
+DriverOutcome BadField()
 {
-    return request.at("id").get<int>();
+    return Bad("the request lacks a field or has one of the wrong type");
 }
 
 DriverOutcome Carry(HWND hdlg, const Json& request)
 {
-    std::string op = request.value("op", std::string());
-    if (op == "tree") return Done(DescribeDialog(hdlg));
-    if (op == "press") return Press(hdlg, IdOf(request));
-    if (op == "check") return Check(hdlg, IdOf(request), request.at("on").get<bool>());
-    if (op == "select") return Select(hdlg, IdOf(request), request);
-    if (op == "type") return Type(hdlg, IdOf(request), request.at("text").get<std::string>());
-    if (op == "tab") return Tab(hdlg, request.at("index").get<int>());
-    if (op == "tap") return Tap(request.at("x").get<int>(), request.at("y").get<int>());
+    std::string op = TextField(request, "op").value_or(std::string());
+    std::optional<int> id = IntField(request, "id");
+    if (op == "tree")
+        return Done(DescribeDialog(hdlg));
+    if (op == "press")
+        return id ? Press(hdlg, *id) : BadField();
+    if (op == "check") {
+        auto on = request.find("on");
+        if (!id || on == request.end() || !on->is_boolean() || (request.contains("item") && !IntField(request, "item")))
+            return BadField();
+        return Check(hdlg, *id, on->get<bool>(), IntField(request, "item"));
+    }
+    if (op == "select")
+        return id && (request.contains("index") || TextField(request, "text")) ? Select(hdlg, *id, request) : BadField();
+    if (op == "type") {
+        std::optional<std::string> text = TextField(request, "text");
+        return id && text ? Type(hdlg, *id, *text) : BadField();
+    }
+    if (op == "tab") {
+        std::optional<int> index = IntField(request, "index");
+        return index ? Tab(hdlg, *index) : BadField();
+    }
+    if (op == "tap") {
+        std::optional<int> x = IntField(request, "x"), y = IntField(request, "y");
+        return x && y ? Tap(*x, *y) : BadField();
+    }
     return Bad("unknown operation \"" + op + "\"");
 }
 
@@ -296,9 +367,5 @@ DriverOutcome DriveDialog(HWND hdlg, const std::string& request)
     Json parsed = Json::parse(request, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         return Bad("the request is not a JSON object");
-    try {
-        return Carry(hdlg, parsed);
-    } catch (const Json::exception&) {
-        return Bad("the request lacks a field or has one of the wrong type");
-    }
+    return Carry(hdlg, parsed);
 }

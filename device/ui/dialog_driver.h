@@ -1,7 +1,7 @@
 // device/ui/dialog_driver.h: driving the front dialog from outside its program (noonlit-emu
 // dialog, press, check, select, type, tab, tap), on the dialog and every child page under it.
 // 1. A request is JSON: {"op": "tree"} | {"op": "press", "id": N} | {"op": "check", "id": N,
-//    "on": bool} | {"op": "select", "id": N, "index": I} or {"op": "select", "id": N, "text": T}
+//    "on": bool} (for a list view with check boxes also "item": ROW) | {"op": "select", "id": N, "index": I} or {"op": "select", "id": N, "text": T}
 //    (combo box, list box, list view; for a tree view a path "a/b/c" of item texts) |
 //    {"op": "type", "id": N, "text": T} | {"op": "tab", "index": I} | {"op": "tap", "x": X, "y": Y}.
 // 2. A control id is looked for in the whole tree under the dialog; when pages hold the same id,

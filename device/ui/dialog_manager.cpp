@@ -272,6 +272,10 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
     // An edit of a shell dialog raises the input panel as it takes the focus.
     if (Msg == WM_COMMAND && lParam && (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS))
         NoteEditFocus(reinterpret_cast<HWND>(lParam), HIWORD(wParam) == EN_SETFOCUS);
+    // The navigation bar shows the dialog's caption.
+    if (Msg == WM_SETTEXT)
+        if (HWND bar = NavigationBarOf(hDlg))
+            InvalidateRect(bar, nullptr, TRUE);
     if (auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hDlg, DWLP_DLGPROC))) {
         if (INT_PTR handled = proc(hDlg, Msg, wParam, lParam)) {
             if (Msg == WM_INITDIALOG || (Msg >= WM_CTLCOLORFIRST && Msg <= WM_CTLCOLORLAST))

@@ -3,6 +3,7 @@
 #include "device/ui/file_dialogs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -178,7 +179,8 @@ bool WriteResult(Run& run, const std::u16string& path)
     return true;
 }
 
-// The checks of rule 3 for PATH; an empty text when it may be taken, else why not.
+// The checks of rule 3 for PATH: take it, refuse a missing file, or keep the existing file (the
+// person said No to replacing it).
 enum class Check { Take, Missing, KeepExisting };
 
 Check CheckChoice(const Run& run, HWND owner, const std::u16string& path)
@@ -197,7 +199,9 @@ Check CheckChoice(const Run& run, HWND owner, const std::u16string& path)
 
 std::string HandleText(HWND hwnd)
 {
-    return std::to_string(reinterpret_cast<uintptr_t>(hwnd));
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)));
+    return text;
 }
 
 void LogCall(const Run& run, const std::string& answer)

@@ -22,7 +22,9 @@ std::optional<FrontDialog> FindFrontDialog()
 
 int DriveDialogFromTool(ToolCli::Run& run, const FrontDialog& dialog, const nlohmann::json& request, std::string* reply)
 {
-    DriverReply answer = SendDialogRequest(dialog.pid, dialog.hwnd, request.dump(), kWaitMs);
+    // Text that is not UTF-8 (a command-line argument can be anything) is replaced, never thrown.
+    std::string text = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    DriverReply answer = SendDialogRequest(dialog.pid, dialog.hwnd, text, kWaitMs);
     switch (answer.status) {
     case RequestStatus::StoreError:
         run.err << "the device's store cannot be used\n";

@@ -24,9 +24,10 @@ const DialogItemTemplate kMainItems[] = {
     {u"BUTTON", u"확인", IDOK, BS_PUSHBUTTON, 0, 4, 200, 60, 20},
     {u"BUTTON", u"사용 안 함", 1020, BS_PUSHBUTTON | WS_DISABLED, 0, 70, 200, 80, 20},
 };
-constexpr int kTree = 1030;
+constexpr int kTree = 1030, kRows = 1031;
 const DialogItemTemplate kTreeItems[] = {
-    {WC_TREEVIEWW, u"", kTree, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 0, 2, 2, 236, 200},
+    {WC_TREEVIEWW, u"", kTree, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 0, 2, 2, 236, 120},
+    {WC_LISTVIEWW, u"", kRows, LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, 0, 2, 126, 236, 100},
 };
 const DialogTemplate kTemplates[] = {
     {810, u"폴더", WS_POPUP, 0, 0, 26, 240, 268, NOONLIT_DIALOG_ITEMS(kTreeItems)},
@@ -108,6 +109,9 @@ TEST_F(DialogDriverTest, RefusesBadRequestsWithTheirReason)
         {R"({"op":"dance"})", DriverCode::BadInput, "unknown operation \"dance\""},
         {R"({"op":"press"})", DriverCode::BadInput, "lacks a field"},
         {R"({"op":"press","id":"x"})", DriverCode::BadInput, "lacks a field"},
+        {R"({"op":"type","id":4444444444444444441004,"text":"a"})", DriverCode::BadInput, "lacks a field"},
+        {R"({"op":"press","id":-4444444444})", DriverCode::BadInput, "lacks a field"},
+        {R"({"op":"press","id":1.5})", DriverCode::BadInput, "lacks a field"},
         {R"({"op":"press","id":77})", DriverCode::BadInput, "no control 77 in the dialog"},
         {R"({"op":"press","id":1020})", DriverCode::Failed, "control 1020 is disabled"},
         {R"({"op":"select","id":1010,"index":0})", DriverCode::BadInput, "is not a combo box"},
@@ -131,6 +135,7 @@ TEST_F(DialogDriverTest, RefusesBadRequestsWithTheirReason)
 struct TreeSeen {
     int expanding = 0;
     int selections = 0;
+    int rowChanges = 0;
 };
 TreeSeen* s_tree = nullptr;
 
@@ -149,6 +154,20 @@ INT_PTR CALLBACK TreeProc(HWND hdlg, UINT msg, WPARAM, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG) {
         InsertFolder(GetDlgItem(hdlg, kTree), TVI_ROOT, u"\\");
+        HWND rows = GetDlgItem(hdlg, kRows);
+        SendMessageW(rows, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+        LVCOLUMNW column {};
+        column.mask = LVCF_WIDTH;
+        column.cx = 200;
+        SendMessageW(rows, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+        const char16_t* names[] = {u"일정", u"날씨", u"알람"};
+        for (int i = 0; i < 3; ++i) {
+            LVITEMW item {};
+            item.mask = LVIF_TEXT;
+            item.iItem = i;
+            item.pszText = const_cast<LPWSTR>(names[i]);
+            SendMessageW(rows, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
         return FALSE;
     }
     if (msg != WM_NOTIFY || !s_tree)
@@ -161,6 +180,8 @@ INT_PTR CALLBACK TreeProc(HWND hdlg, UINT msg, WPARAM, LPARAM lParam)
     }
     if (nm->hdr.code == TVN_SELCHANGEDW)
         ++s_tree->selections;
+    if (nm->hdr.code == LVN_ITEMCHANGED)
+        ++s_tree->rowChanges;
     return FALSE;
 }
 
@@ -188,6 +209,37 @@ TEST_F(DialogDriverTest, TreePathsOpenEachFolderOnceAndSelectTheLast)
     outcome = DriveDialog(hdlg, R"({"op":"select","id":1030,"text":"\\/Nowhere"})");
     EXPECT_EQ(DriverCode::BadInput, outcome.code);
     EXPECT_NE(std::string::npos, outcome.reply.find("no item \\/Nowhere")) << outcome.reply;
+    DestroyWindow(hdlg);
+    s_tree = nullptr;
+}
+
+TEST_F(DialogDriverTest, ListViewRowsAreTickedAndSelectedByRow)
+{
+    TreeSeen seen;
+    s_tree = &seen;
+    INITCOMMONCONTROLSEX icc {sizeof icc, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
+    ASSERT_TRUE(InitCommonControlsEx(&icc));
+    HWND hdlg = CreateDialogParamW(nullptr, MAKEINTRESOURCE(810), nullptr, TreeProc, 0);
+    ASSERT_NE(nullptr, hdlg);
+    seen.rowChanges = 0;
+    DriverOutcome outcome = DriveDialog(hdlg, R"({"op":"check","id":1031,"on":true,"item":1})");
+    EXPECT_EQ(DriverCode::Done, outcome.code) << outcome.reply;
+    outcome = DriveDialog(hdlg, R"({"op":"select","id":1031,"text":"알람"})");
+    EXPECT_EQ(DriverCode::Done, outcome.code) << outcome.reply;
+    EXPECT_LE(2, seen.rowChanges);                 // the tick and the selection, told by the list
+    nlohmann::json list = nlohmann::json::parse(DescribeDialog(hdlg))["children"][1];
+    EXPECT_EQ((nlohmann::json {"일정", "날씨", "알람"}), list["items"]);
+    EXPECT_EQ((nlohmann::json {false, true, false}), list["checked"]);
+    EXPECT_EQ(2, list["selection"]);
+    struct Case { const char* request; const char* said; };
+    for (const Case& c : {Case {R"({"op":"check","id":1031,"on":true})", "name the row"},
+                          Case {R"({"op":"check","id":1031,"on":true,"item":3})", "no row 3 in control 1031 (3 rows)"},
+                          Case {R"({"op":"select","id":1031,"index":3})", "no item index 3"}}) {
+        SCOPED_TRACE(c.request);
+        outcome = DriveDialog(hdlg, c.request);
+        EXPECT_EQ(DriverCode::BadInput, outcome.code);
+        EXPECT_NE(std::string::npos, outcome.reply.find(c.said)) << outcome.reply;
+    }
     DestroyWindow(hdlg);
     s_tree = nullptr;
 }

@@ -131,6 +131,12 @@ TEST_F(ShellChrome, FullScreenDialogSitsBetweenTheNavigationBarAndTheMenuBar)
     EXPECT_EQ(menu, GetParent(s_commandBar));
     EXPECT_EQ(26, CommandBar_Height(s_commandBar));
     EXPECT_TRUE(IsShellDialog(GetDlgItem(m_dialog, kName)));
+    Pump();
+    auto painted = RecordWindow(nav);
+    SetWindowTextW(m_dialog, u"새 제목");
+    Pump();
+    EXPECT_NE(nullptr, painted->FindText(u"새 제목"));   // the bar repaints with the new caption
+    StopRecordingWindow(nav);
 
     DestroyWindow(m_dialog);                       // the bars go with the dialog
     EXPECT_FALSE(IsWindow(nav));

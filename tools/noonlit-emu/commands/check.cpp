@@ -9,6 +9,7 @@ namespace {
 struct CheckArgs {
     int id = 0;
     std::string state;
+    int item = -1;
 };
 
 } // namespace
@@ -17,10 +18,16 @@ void RegisterCheckCommand(Emu& emu)
 {
     auto args = std::make_shared<CheckArgs>();
     CLI::App* command = emu.Command(
-        "check", "Tick (on) or clear (off) check box or radio button ID of the front dialog, as taps would.",
+        "check",
+        "Tick (on) or clear (off) check box or radio button ID of the front dialog, as taps would; for a list view "
+        "with check boxes, the box of row --item N.",
         [args](ToolCli::Run& run) {
-            return DriveFrontDialog(run, {{"op", "check"}, {"id", args->id}, {"on", args->state == "on"}});
+            nlohmann::json request {{"op", "check"}, {"id", args->id}, {"on", args->state == "on"}};
+            if (args->item >= 0)
+                request["item"] = args->item;
+            return DriveFrontDialog(run, request);
         });
     command->add_option("id", args->id, "the control id")->required()->check(CLI::Range(0, 0xFFFF));
     command->add_option("state", args->state, "on or off")->required()->check(CLI::IsMember({"on", "off"}));
+    command->add_option("--item", args->item, "the row of a list view, from 0")->check(CLI::NonNegativeNumber);
 }
