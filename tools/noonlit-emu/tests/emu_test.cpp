@@ -266,13 +266,22 @@ protected:
         return rows;
     }
 
-    // Waits up to 6 s for the screen's text rows to differ from BEFORE.
+    // Waits up to 6 s for the screen's text rows to differ from BEFORE, then for them to settle.
     static Surface ScreenAfterChange(const std::vector<std::pair<int, int>>& before)
     {
         Surface screen = ComposeDeviceScreen();
         for (int i = 0; i < 60 && TextRows(screen) == before; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             screen = ComposeDeviceScreen();
+        }
+        // A repaint may be caught halfway: the rows count once two looks agree.
+        for (int i = 0; i < 30; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Surface again = ComposeDeviceScreen();
+            bool same = TextRows(again) == TextRows(screen);
+            screen = std::move(again);
+            if (same)
+                break;
         }
         return screen;
     }
@@ -315,6 +324,18 @@ TEST_F(FreshDeviceTest, ToolChangesShowOnTheRunningScreen)
     };
     EXPECT_GT(inked(larger), inked(added));
     EXPECT_GT(larger.back().second, added.back().second);
+
+    // A special lunar anniversary with a base year: its countdown and the days since the base
+    // date, two more lines above the appointments.
+    ToolRun anniversary = Tool({"noonlit-pim", "add", "anniversary", "어머니", "생신", "--date", "03-12", "--lunar",
+                                "--year", "1958", "--special"});
+    ASSERT_EQ(0, anniversary.status) << anniversary.err;
+    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "1200"}).status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "2100"}).status);
+    std::vector<std::pair<int, int>> counted = TextRows(ScreenAfterChange(larger));
+    EXPECT_GT(counted.size(), larger.size());
+    EXPECT_GE(inked(counted), inked(larger) + 16);
 }
 
 } // namespace
