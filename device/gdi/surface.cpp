@@ -20,19 +20,31 @@ void Surface::Resize(int width, int height, uint32_t fill)
     *this = std::move(next);
 }
 
-bool SavePng(const Surface& surface, const std::filesystem::path& path)
+namespace {
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t size)
 {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void NoFlush(png_structp)
+{
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodePng(const Surface& surface)
+{
+    std::vector<uint8_t> out;
     if (surface.Width() <= 0 || surface.Height() <= 0)
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
+        return out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(static_cast<size_t>(surface.Width()) * 3);
-    bool ok = false;
+    volatile bool ok = false;              // set after setjmp, read after a longjmp
     if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
+        png_set_write_fn(png, &out, AppendBytes, NoFlush);
         png_set_IHDR(png, info, surface.Width(), surface.Height(), 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -49,6 +61,19 @@ bool SavePng(const Surface& surface, const std::filesystem::path& path)
         ok = true;
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    if (!ok)
+        out.clear();
+    return out;
+}
+
+bool SavePng(const Surface& surface, const std::filesystem::path& path)
+{
+    std::vector<uint8_t> bytes = EncodePng(surface);
+    if (bytes.empty())
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
 }

@@ -39,5 +39,7 @@ constexpr COLORREF ColorOf(uint32_t pixel)
     return ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
 }
 
+// The surface as an 8-bit RGB PNG; empty for an empty surface or when encoding fails.
+std::vector<uint8_t> EncodePng(const Surface& surface);
 // Writes the surface as an 8-bit RGB PNG; false when the file cannot be written.
 [[nodiscard]] bool SavePng(const Surface& surface, const std::filesystem::path& path);

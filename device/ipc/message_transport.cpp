@@ -20,6 +20,7 @@
 #include "device/base/device_folder.h"
 #include "device/base/device_log.h"
 #include "device/ipc/shared_surfaces.h"
+#include "device/win/input.h"
 #include "device/win/window_api.h"
 #include "device/win/window_manager.h"
 
@@ -30,7 +31,7 @@ constexpr uint32_t kMagic = 0x4E4C4950;    // "NLIP"
 constexpr int kRequestTimeoutMs = 2000;    // a peer has this long to send its whole request
 constexpr int kPollMs = 20;
 
-enum class Kind : uint32_t { Post = 1, Send = 2, Surfaces = 3 };
+enum class Kind : uint32_t { Post = 1, Send = 2, Surfaces = 3, Key = 4 };
 
 // One request, as written on the socket (host byte order: both ends are one host).
 struct Request {
@@ -177,6 +178,11 @@ void Answer(int fd, const Request& request)
     Reply reply;
     if (static_cast<Kind>(request.kind) == Kind::Surfaces) {
         reply.delivered = PublishSurfaces() ? 1 : 0;
+    } else if (static_cast<Kind>(request.kind) == Kind::Key) {
+        HWND target = request.msg == WM_CHAR ? InjectChar(static_cast<char16_t>(request.wParam))
+                                             : InjectKey(static_cast<UINT>(request.wParam));
+        reply.delivered = target != nullptr;
+        reply.result = static_cast<int64_t>(reinterpret_cast<uintptr_t>(target));
     } else if (static_cast<Kind>(request.kind) == Kind::Post) {
         reply.delivered = IsLocalWindow(hwnd) &&
             PostMessageW(hwnd, request.msg, static_cast<WPARAM>(request.wParam),
@@ -197,7 +203,7 @@ void Serve(int connection)
     if (!PeerIsSameUser(connection) ||
         !ReadAll(connection, &request, sizeof request, kRequestTimeoutMs, [] {}) ||
         request.magic != kMagic ||
-        request.kind < static_cast<uint32_t>(Kind::Post) || request.kind > static_cast<uint32_t>(Kind::Surfaces)) {
+        request.kind < static_cast<uint32_t>(Kind::Post) || request.kind > static_cast<uint32_t>(Kind::Key)) {
         WriteDeviceLog("ipc", "refused a malformed or foreign request");
         close(connection);
         return;
@@ -386,6 +392,14 @@ bool AskForSurfaces(pid_t pid)
 {
     std::optional<Reply> reply = Exchange(pid, Kind::Surfaces, nullptr, 0, 0, 0);
     return reply && reply->delivered;
+}
+
+HWND KeyToProcess(pid_t pid, UINT msg, WPARAM wParam)
+{
+    std::optional<Reply> reply = Exchange(pid, Kind::Key, nullptr, msg, wParam, 0);
+    if (!reply || !reply->delivered)
+        return nullptr;
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(reply->result));
 }
 
 std::optional<LRESULT> SendToProcess(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -5,8 +5,10 @@
 //    window was there. A sent message is handed to the owner thread like a send from another
 //    thread and the reply carries its result.
 // 3. A surface request makes the process publish its top-level windows' pixels (shared_surfaces.h).
-// 4. Parameters are integers; pointers of one process mean nothing in another.
-// 5. A sender waiting for its result keeps answering messages sent to its own thread, so two
+// 4. A key request hands a key press (WM_KEYDOWN with a virtual key) or a typed character
+//    (WM_CHAR) to the process's key window (device/win/input.h).
+// 5. Parameters are integers; pointers of one process mean nothing in another.
+// 6. A sender waiting for its result keeps answering messages sent to its own thread, so two
 //    processes sending to each other do not lock up. A peer that dies ends the wait (result 0).
 #pragma once
 
@@ -30,6 +32,9 @@ std::filesystem::path SocketPathOf(pid_t pid);
 bool PostToProcess(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The window procedure's result; nullopt when the process or its window is gone.
 std::optional<LRESULT> SendToProcess(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Gives the process a key press (MSG WM_KEYDOWN, WPARAM the virtual key) or a typed character
+// (WM_CHAR); the window that took it, or nullptr when the process is gone or shows none.
+HWND KeyToProcess(pid_t pid, UINT msg, WPARAM wParam);
 // Asks the process to publish the pixels of its top-level windows; false when it is gone.
 bool AskForSurfaces(pid_t pid);
 

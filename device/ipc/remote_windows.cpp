@@ -12,6 +12,7 @@
 #include "device/base/device_folder.h"
 #include "device/db/change_reports.h"
 #include "device/ipc/message_transport.h"
+#include "device/ipc/shared_surfaces.h"
 #include "device/ipc/window_directory.h"
 #include "device/win/window_api.h"
 #include "device/win/window_manager.h"
@@ -64,6 +65,7 @@ void OnWindowChange()
         return;
     (void)StartListener();                 // without it the windows are seen but not reached
     PublishWindows();
+    NoteSurfacesMoved();
 }
 
 bool CarryReport(const ChangeReport& report)

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "device/base/codepage.h"
+#include "device/base/device_folder.h"
 #include "device/base/device_log.h"
 #include "device/db/local_memory.h"
 #include "device/ipc/device_processes.h"
@@ -14,8 +16,10 @@
 #include "device/today/today_items.h"
 #include "device/today/today_options.h"
 #include "device/today/today_screen.h"
+#include "device/today/today_scroll.h"
 #include "device/today/today_theme.h"
 #include "device/win/window_api.h"
+#include "device/win/window_manager.h"
 
 namespace Today {
 namespace {
@@ -46,6 +50,10 @@ struct Shell {
     WORD clockMinute = 0xFFFF;
     bool optionsOpen = false;          // an item's options dialog runs its loop on this thread
     bool reloadAfterOptions = false;   // a reload request came while it was open
+    int content = 0;                   // the items' height
+    int scroll = 0;                    // the item area's position, [0, LastScrollPosition]
+    bool dragging = false;             // the stylus holds the scroll bar's thumb
+    int dragStart = 0, dragStartY = 0;
 };
 
 Shell* s_shell = nullptr;
@@ -70,16 +78,58 @@ LRESULT CallItem(HWND hwnd, UINT msg, TODAYLISTITEM* record)
     return result;
 }
 
+int AreaHeight()
+{
+    return kScreenHeight - kTitleBarHeight - kMenuBarHeight;
+}
+
+bool Scrolls()
+{
+    return s_shell->content > AreaHeight();
+}
+
+int ItemWidth()
+{
+    return Scrolls() ? kScreenWidth - kScrollBarWidth : kScreenWidth;
+}
+
+ScrollBarParts BarParts()
+{
+    return ScrollBarPartsFor(SIZE {kScreenWidth, AreaHeight()}, s_shell->content, s_shell->scroll);
+}
+
+// The host is as tall as the items and moved up by the position; the view clips it. Moving the
+// host and repainting the view (which has no WS_CLIPCHILDREN) repaints every item in its place.
+void PlaceHost()
+{
+    MoveWindow(s_shell->host, 0, -s_shell->scroll, ItemWidth(), std::max(AreaHeight(), s_shell->content), TRUE);
+    InvalidateRect(s_shell->view, nullptr, TRUE);
+}
+
+void ScrollTo(int pos)
+{
+    pos = std::clamp(pos, 0, LastScrollPosition(AreaHeight(), s_shell->content));
+    if (pos == s_shell->scroll)
+        return;
+    s_shell->scroll = pos;
+    PlaceHost();
+}
+
 void LayOut()
 {
+    int content = 0;
+    for (const LoadedItem& item : s_shell->items)
+        content += static_cast<int>(item.record->cyp);
+    s_shell->content = content;
+    s_shell->scroll = std::clamp(s_shell->scroll, 0, LastScrollPosition(AreaHeight(), content));
     int y = 0;
     for (LoadedItem& item : s_shell->items) {
         int height = static_cast<int>(item.record->cyp);
-        item.rect = RECT {0, y, kScreenWidth, y + height};
-        MoveWindow(item.record->hwndCustom, 0, y, kScreenWidth, height, TRUE);
+        item.rect = RECT {0, y, ItemWidth(), y + height};
+        MoveWindow(item.record->hwndCustom, 0, y, ItemWidth(), height, TRUE);
         y += height;
     }
-    InvalidateRect(s_shell->host, nullptr, TRUE);
+    PlaceHost();
 }
 
 void LoadItem(const TodayItemEntry& entry)
@@ -209,6 +259,20 @@ void OnDeferredReload()
         ReloadItems();
 }
 
+void OnKey(WPARAM key)
+{
+    if (key == VK_UP)
+        ScrollTo(s_shell->scroll - kScrollLine);
+    else if (key == VK_DOWN)
+        ScrollTo(s_shell->scroll + kScrollLine);
+}
+
+LRESULT OnItemAreaSnapshot()
+{
+    std::optional<Surface> area = RenderItemArea();
+    return area && SavePng(*area, ItemAreaPngPath()) ? 1 : 0;
+}
+
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == OptionsRequestMessage()) {
@@ -216,12 +280,15 @@ LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             OnOptionsRequest(wParam);
         return 0;
     }
+    if (msg == ItemAreaSnapshotMessage())
+        return s_shell ? OnItemAreaSnapshot() : 0;
     switch (msg) {
     case WM_PAINT:        OnDesktopPaint(hwnd); return 0;
     case WM_ERASEBKGND:   return 1;        // the bars and the view cover everything
     case WM_TIMER:        if (wParam == kClockTimer && s_shell) OnClockTick(); return 0;
     case WM_WININICHANGE: if (wParam == kReloadRequest && s_shell) OnReloadRequest(); return 0;
     case kDeferredReload: if (s_shell) OnDeferredReload(); return 0;
+    case WM_KEYDOWN:      if (s_shell) OnKey(wParam); return 0;
     case WM_CLOSE:        if (s_shell) CloseShell(); return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -250,10 +317,66 @@ BOOL EraseWithWatermark(HWND hwnd, HDC hdc)
     return TRUE;
 }
 
+void OnViewPaint(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (!hdc)
+        return;
+    if (s_shell && Scrolls())
+        PaintScrollBar(hdc, BarParts());
+    EndPaint(hwnd, &ps);
+}
+
+// A press on the scroll bar: the arrows scroll a line, the trough a page, the thumb follows
+// the stylus until it is lifted.
+void OnViewPress(HWND hwnd, POINT pt)
+{
+    if (!Scrolls())
+        return;
+    switch (ScrollPressAt(BarParts(), pt)) {
+    case ScrollPress::None:     return;
+    case ScrollPress::LineUp:   ScrollTo(s_shell->scroll - kScrollLine); return;
+    case ScrollPress::LineDown: ScrollTo(s_shell->scroll + kScrollLine); return;
+    case ScrollPress::PageUp:   ScrollTo(s_shell->scroll - AreaHeight()); return;
+    case ScrollPress::PageDown: ScrollTo(s_shell->scroll + AreaHeight()); return;
+    case ScrollPress::Thumb:    break;
+    }
+    s_shell->dragging = true;
+    s_shell->dragStart = s_shell->scroll;
+    s_shell->dragStartY = pt.y;
+    SetCapture(hwnd);
+}
+
+void OnViewDrag(POINT pt)
+{
+    if (s_shell->dragging)
+        ScrollTo(DraggedPosition(BarParts(), AreaHeight(), s_shell->content, s_shell->dragStart,
+                                 s_shell->dragStartY, pt.y));
+}
+
+void OnViewLift()
+{
+    if (!s_shell->dragging)
+        return;
+    s_shell->dragging = false;
+    ReleaseCapture();
+}
+
+POINT PointOf(LPARAM lParam)
+{
+    return POINT {static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+}
+
 LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_ERASEBKGND)
-        return EraseWithWatermark(hwnd, reinterpret_cast<HDC>(wParam));
+    switch (msg) {
+    case WM_ERASEBKGND:   return EraseWithWatermark(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT:        OnViewPaint(hwnd); return 0;
+    case WM_LBUTTONDOWN:  if (s_shell) OnViewPress(hwnd, PointOf(lParam)); return 0;
+    case WM_MOUSEMOVE:    if (s_shell) OnViewDrag(PointOf(lParam)); return 0;
+    case WM_LBUTTONUP:    if (s_shell) OnViewLift(); return 0;
+    }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
@@ -363,6 +486,59 @@ std::vector<ShownItem> ShownItems()
 HWND HostWindow()
 {
     return s_shell ? s_shell->host : nullptr;
+}
+
+int ScrollPosition()
+{
+    return s_shell ? s_shell->scroll : 0;
+}
+
+// The view shows one area's height at a time: each step scrolls to the next one, paints at once
+// and copies the view's rows; the last step stands at the largest position.
+std::optional<Surface> RenderItemArea()
+{
+    if (!s_shell)
+        return std::nullopt;
+    int area = AreaHeight();
+    int total = std::max(area, s_shell->content);
+    int width = ItemWidth();
+    int saved = s_shell->scroll;
+    Surface out(width, total);
+    for (int pos = 0; pos < total; pos += area) {
+        ScrollTo(pos);
+        InvalidateRect(s_shell->view, nullptr, TRUE);
+        UpdateWindow(s_shell->desktop);
+        std::scoped_lock lock(User::Lock());
+        User::Window* desktop = User::Find(s_shell->desktop);
+        if (!desktop || !desktop->surface)
+            return std::nullopt;
+        for (int row = pos; row < std::min(total, pos + area); ++row) {
+            int y = kTitleBarHeight + row - s_shell->scroll;
+            if (y >= 0 && y < desktop->surface->Height())
+                std::copy_n(desktop->surface->Row(y), std::min(width, desktop->surface->Width()), out.Row(row));
+        }
+    }
+    ScrollTo(saved);
+    InvalidateRect(s_shell->view, nullptr, TRUE);
+    UpdateWindow(s_shell->desktop);
+    return out;
+}
+
+UINT ItemAreaSnapshotMessage()
+{
+    static UINT message = RegisterWindowMessageW(u"NoonlitTodayItemArea");
+    return message;
+}
+
+std::filesystem::path ItemAreaPngPath()
+{
+    return DeviceRunFolder() / "today-items.png";
+}
+
+bool RequestItemAreaPng()
+{
+    HWND desktop = FindWindowW(kDesktopClass, nullptr);
+    return desktop && SendMessageW(desktop, ItemAreaSnapshotMessage(), 0, 0) == 1;
 }
 
 namespace {

@@ -20,14 +20,21 @@
 //    process it is done before the send returns (installers rely on the DLL being free then);
 //    from the shell's own thread (an item's code may be running) it waits for the message loop;
 //    while an item's options dialog is open it waits until the dialog ends.
-// 6. An item's options (ShowItemOptions, or the request from any process) run as a modal dialog
+// 6. When the items are taller than the view, a scroll bar stands at the view's right edge, the
+//    items are narrower by its width and the host moves up by the scroll position; the stylus on
+//    the bar and the up and down keys (to the desktop window) scroll. Items keep their own
+//    coordinates, so their taps need no change.
+// 7. An item's options (ShowItemOptions, or the request from any process) run as a modal dialog
 //    owned by the desktop window, on the shell's thread (device/today/today_options.h).
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "device/base/wintypes.h"
+#include "device/gdi/surface.h"
 #include "device/today/today_item.h"
 
 namespace Today {
@@ -65,6 +72,17 @@ INT_PTR ShowItemOptions(const std::u16string& name);
 // Asks the device's shell, in whatever process it runs, to show NAME's options from its message
 // loop; false when no shell runs or the key has no such item. Returns at once.
 bool RequestItemOptions(const std::u16string& name);
+
+// The item area's scroll position (0 when the items fit or no shell runs).
+int ScrollPosition();
+// The whole item area as tall as the items (at least the view's height) and as wide as they
+// are, painted by scrolling through it; the position is restored after. nullopt: no shell.
+std::optional<Surface> RenderItemArea();
+// The message the desktop window answers by writing the whole item area to ItemAreaPngPath()
+// (1: written); RequestItemAreaPng sends it to the device's shell in whatever process it runs.
+UINT ItemAreaSnapshotMessage();
+std::filesystem::path ItemAreaPngPath();
+bool RequestItemAreaPng();
 
 // The loaded items, top down.
 std::vector<ShownItem> ShownItems();

@@ -4,7 +4,9 @@
 #include "device/win/input.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -139,6 +141,63 @@ HWND InjectStylus(StylusAction action, POINT screen)
     }
     queue->PostInput(msg);
     return msg.hwnd;
+}
+
+namespace {
+
+// The window that takes keys: the focus when it lies in the front visible top-level window,
+// else that top-level window. Needs User::Lock().
+Window* KeyTarget()
+{
+    HWND front = nullptr;
+    for (HWND top : User::TopLevel()) {
+        Window* window = User::Find(top);
+        if (window && (window->style & WS_VISIBLE)) {
+            front = top;
+            break;
+        }
+    }
+    if (!front)
+        return nullptr;
+    if (s_focus && RootOf(s_focus) == front)
+        return User::Find(s_focus);
+    return User::Find(front);
+}
+
+HWND PostKeyMessages(std::initializer_list<std::pair<UINT, WPARAM>> messages)
+{
+    std::shared_ptr<MessageQueue> queue;
+    HWND target = nullptr;
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* window = KeyTarget();
+        if (!window)
+            return nullptr;
+        target = window->hwnd;
+        queue = window->queue;
+    }
+    for (const auto& [message, wParam] : messages) {
+        MSG msg {};
+        msg.hwnd = target;
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = message == WM_KEYUP ? static_cast<LPARAM>(0xC0000001) : 1;
+        msg.time = static_cast<DWORD>(DeviceNowTicks() / 10000);
+        queue->PostInput(msg);
+    }
+    return target;
+}
+
+} // namespace
+
+HWND InjectKey(UINT key)
+{
+    return PostKeyMessages({{WM_KEYDOWN, key}, {WM_KEYUP, key}});
+}
+
+HWND InjectChar(char16_t ch)
+{
+    return PostKeyMessages({{WM_CHAR, ch}});
 }
 
 HWND WINAPI SetCapture(HWND hWnd)

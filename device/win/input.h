@@ -11,3 +11,10 @@ enum class StylusAction { Down, Move, Up };
 // values; wParam is MK_LBUTTON while the stylus is down. A move counts only while the stylus is
 // down. Returns the window that got the message, or nullptr when none did.
 HWND InjectStylus(StylusAction action, POINT screen);
+
+// Queues a key press for this process's focus window, or, when the focus is on no window of
+// the front top-level window, for that top-level window itself: WM_KEYDOWN and WM_KEYUP with
+// the virtual key KEY, or WM_CHAR with CH (a UTF-16 unit) for typed text. Returns the window
+// that got it, or nullptr when this process shows no window.
+HWND InjectKey(UINT key);
+HWND InjectChar(char16_t ch);

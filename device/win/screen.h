@@ -18,3 +18,9 @@ Surface ComposeScreen();
 // in the window's client coordinates; nullptr for a handle that is not a window.
 std::shared_ptr<DisplayList> RecordWindow(HWND hwnd);
 void StopRecordingWindow(HWND hwnd);
+
+// Called, without User::Lock() held, when a context of a top-level window's surface was given
+// back (EndPaint, ReleaseDC): TOP is that top-level window. The cross-process layer installs it
+// to publish the screen's changes.
+using SurfaceDrawnHook = void (*)(HWND top);
+void SetSurfaceDrawnHook(SurfaceDrawnHook hook);

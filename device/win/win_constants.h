@@ -53,6 +53,19 @@
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_KEYLAST 0x0108
+
+// Keys of the device: the action button is VK_RETURN, the soft keys under the menu bar are
+// VK_TSOFT1 and VK_TSOFT2.
+#define VK_BACK 0x08
+#define VK_RETURN 0x0D
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_TSOFT1 VK_F1
+#define VK_TSOFT2 VK_F2
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112

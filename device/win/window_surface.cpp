@@ -7,6 +7,7 @@
 #include "device/win/screen.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -29,6 +30,23 @@ Window* RootOf(Window* window)
     while (window && window->parent)
         window = User::Find(window->parent);
     return window;
+}
+
+std::atomic<SurfaceDrawnHook> s_drawnHook {nullptr};
+
+void NoteDrawn(HWND hwnd)
+{
+    SurfaceDrawnHook hook = s_drawnHook.load();
+    if (!hook)
+        return;
+    HWND top = nullptr;
+    {
+        std::scoped_lock lock(User::Lock());
+        Window* root = RootOf(User::Find(hwnd));
+        top = root ? root->hwnd : nullptr;
+    }
+    if (top)
+        hook(top);
 }
 
 std::shared_ptr<Surface>& DesktopSurface()
@@ -176,6 +194,7 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
         return FALSE;
     BOOL done = DeleteDC(lpPaint->hdc);
     User::PaintNonClient(hWnd);
+    NoteDrawn(hWnd);
     return done;
 }
 
@@ -200,8 +219,10 @@ HDC WINAPI GetWindowDC(HWND hWnd)
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
 {
-    (void)hWnd;
-    return DeleteDC(hDC) ? 1 : 0;
+    int released = DeleteDC(hDC) ? 1 : 0;
+    if (hWnd)
+        NoteDrawn(hWnd);
+    return released;
 }
 
 Surface ComposeScreen()
@@ -226,6 +247,11 @@ Surface ComposeScreen()
 bool SaveScreenPng(const std::filesystem::path& path)
 {
     return SavePng(ComposeScreen(), path);
+}
+
+void SetSurfaceDrawnHook(SurfaceDrawnHook hook)
+{
+    s_drawnHook.store(hook);
 }
 
 std::shared_ptr<DisplayList> RecordWindow(HWND hwnd)

@@ -40,6 +40,10 @@ bool WaitFor(Condition condition, int milliseconds)
     return true;
 }
 
+// The boot command: the device's programs and the Today screen, up and painted; 0, or 1 with a
+// message on RUN.err.
+int BootScreen(ToolCli::Run& run);
+
 // True when the device's Today screen runs; otherwise says so on RUN.err.
 bool ScreenRunning(ToolCli::Run& run);
 

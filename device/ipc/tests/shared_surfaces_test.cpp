@@ -1,5 +1,7 @@
 // The device's screen composed from the windows of several processes, in z-order.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,64 @@ TEST_F(SharedSurfacesTest, ScreenShowsEveryProcesssWindowsBackToFront)
     EXPECT_EQ(0xFFFFFFu, screen.Get(5, 5));        // nothing of a dead process is shown
     EXPECT_EQ(0x0000FFu, screen.Get(50, 50));
     DestroyWindow(blue);
+}
+
+// Waits up to 5 s for CONDITION, checking every 5 ms.
+template<typename Condition>
+bool Eventually(Condition condition)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(SharedSurfacesTest, WindowsPublishTheirChangesOnTheirOwnOnlyWhileTheScreenIsWatched)
+{
+    static COLORREF color = RGB(0xFF, 0, 0);
+    WNDCLASSW wc {};
+    wc.lpszClassName = u"Changing";
+    wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg != WM_PAINT)
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(color);
+        FillRect(hdc, &ps.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    };
+    ASSERT_NE(0, RegisterClassW(&wc));
+    HWND hwnd = CreateWindowExW(0, u"Changing", u"", WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hwnd);
+    auto repaint = [&](COLORREF next) {
+        color = next;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateWindow(hwnd);
+    };
+    repaint(RGB(0xFF, 0, 0));
+    uint64_t counted = SurfaceChanges(hwnd);
+    EXPECT_GT(counted, 0u);
+    repaint(RGB(0, 0xFF, 0));
+    EXPECT_GT(SurfaceChanges(hwnd), counted);     // every paint counts
+
+    // Unwatched, nothing is written without being asked.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(0xFFFFFFu, ComposePublishedScreen().Get(20, 20));
+
+    ASSERT_TRUE(WatchScreen());
+    EXPECT_TRUE(ScreenIsWatched());
+    repaint(RGB(0, 0, 0xFF));
+    EXPECT_TRUE(Eventually([] { return ComposePublishedScreen().Get(20, 20) == 0x0000FFu; }));
+    ShowWindow(hwnd, SW_HIDE);                     // a window no longer shown leaves the screen
+    EXPECT_TRUE(Eventually([] { return ComposePublishedScreen().Get(20, 20) == 0xFFFFFFu; }));
+    StopWatchingScreen();
+    EXPECT_FALSE(ScreenIsWatched());
+    DestroyWindow(hwnd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // a publish under way ends
 }
 
 // The run/ files (socket, surfaces) of process PID.

@@ -6,9 +6,10 @@
 // "clear NAME", "destroy NAME", "detach", "color C" (the text colour the host gave at creation),
 // "watermark R" (the host's answer to TODAYM_DRAWWATERMARK), and from its options dialog
 // (ordinal 241) "options init NAME shown|not shown" (from the TODAYLISTITEM in lParam: its name,
-// whether it has the item's window) and "options end ID"
-// when OK or Cancel ends it. Built twice: today_test_item has the options template 500,
-// today_test_item_plain (TEST_ITEM_NO_TEMPLATE) has none.
+// whether it has the item's window), "options text TEXT" when OK ends it with text in its edit
+// (id 1001, at 8, 70), and "options end ID" when OK or Cancel ends it. Built twice:
+// today_test_item has the options template 500, today_test_item_plain (TEST_ITEM_NO_TEMPLATE)
+// has none.
 #include <string>
 
 #include "device/base/codepage.h"
@@ -108,11 +109,14 @@ LRESULT CALLBACK TestItemProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+constexpr int kOptionsEdit = 1001;
+
 #ifndef TEST_ITEM_NO_TEMPLATE
 const DialogItemTemplate kOptionsItems[] = {
     {u"STATIC", u"시험 항목 설정", -1, SS_LEFT, 0, 8, 8, 200, 18},
     {u"BUTTON", u"확인", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 8, 40, 70, 22},
     {u"BUTTON", u"취소", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 90, 40, 70, 22},
+    {u"EDIT", u"", kOptionsEdit, ES_LEFT | WS_BORDER | WS_TABSTOP, 0, 8, 70, 200, 20},
 };
 const DialogTemplate kTemplates[] = {
     {IDD_TODAY_CUSTOM, u"설정", WS_POPUP, 0, 0, 26, 240, 268, NOONLIT_DIALOG_ITEMS(kOptionsItems)},
@@ -130,6 +134,9 @@ extern "C" BOOL CustomItemOptionsDlgProc(HWND hdlg, UINT msg, WPARAM wParam, LPA
         return TRUE;
     }
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        WCHAR text[64] = {};
+        if (LOWORD(wParam) == IDOK && GetDlgItemTextW(hdlg, kOptionsEdit, text, 64) > 0)
+            Log("options text " + WideToUtf8(text));
         Log("options end " + std::to_string(LOWORD(wParam)));
         EndDialog(hdlg, LOWORD(wParam));
         return TRUE;

@@ -1,4 +1,5 @@
-// Stylus delivery to the deepest visible enabled window, client coordinates, capture.
+// Stylus delivery to the deepest visible enabled window, client coordinates, capture; keys to the
+// front window's focus.
 #include "device/win/input.h"
 #include "device/win/tests/window_test_support.h"
 
@@ -60,6 +61,45 @@ TEST_F(Stylus, CaptureTakesEverythingWithSignedCoordinates)
     EXPECT_EQ(-70, GET_Y_LPARAM(moves[0].lParam));
     EXPECT_EQ(nullptr, InjectStylus(StylusAction::Move, POINT {20, 30}));   // stylus is up
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+} // namespace
+
+namespace {
+
+using namespace wintest;
+
+class Keys : public WindowTest {};
+
+TEST_F(Keys, KeysGoToTheFocusInTheFrontWindowElseToTheFrontWindow)
+{
+    HWND back = Make(WS_VISIBLE, 0, 0, 240, 320);
+    HWND backEdit = Make(WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, back);
+    HWND front = Make(WS_VISIBLE, 0, 26, 240, 268);
+    HWND edit = Make(WS_CHILD | WS_VISIBLE, 8, 70, 200, 20, front);
+    ASSERT_TRUE(SetForegroundWindow(front));
+    struct Case { HWND focus; HWND target; };
+    const Case cases[] = {
+        {edit, edit},
+        {backEdit, front},                 // a focus in another window does not take the keys
+        {nullptr, front},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target);
+        SetFocus(c.focus);
+        EXPECT_EQ(c.target, InjectKey(VK_DOWN));
+        MSG msg;
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+        EXPECT_EQ(c.target, msg.hwnd);
+        EXPECT_EQ(static_cast<WPARAM>(VK_DOWN), msg.wParam);
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYUP, WM_KEYUP, PM_REMOVE));
+        EXPECT_EQ(c.target, InjectChar(u'눈'));
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
+        EXPECT_EQ(static_cast<WPARAM>(u'눈'), msg.wParam);
+    }
+    DestroyWindow(front);
+    DestroyWindow(back);
+    EXPECT_EQ(nullptr, InjectKey(VK_UP));   // no window shown
 }
 
 } // namespace

@@ -43,20 +43,22 @@ bool WaitForSettledScreen()
 // when an item reads the battery, the clock and its data), and have painted what the poll changed.
 bool WaitForFirstPaint(HWND desktop)
 {
-    // The shell publishes its desktop window before the windows inside it.
+    // The desktop window is in the window directory a moment before its children are.
     HWND host = nullptr;
-    WaitFor([&] {
+    bool found = WaitFor([&] {
         HWND view = GetWindow(desktop, GW_CHILD);
         host = view ? GetWindow(view, GW_CHILD) : nullptr;
         return host != nullptr;
-    }, kStartMs);
-    if (!host || !WaitForSettledScreen())
+    }, kPaintMs);
+    if (!found || !WaitForSettledScreen())
         return false;
     SendMessageW(host, WM_TIMER, kShellPollTimer, 0);
     return WaitForSettledScreen();
 }
 
-int Boot(ToolCli::Run& run)
+} // namespace
+
+int BootScreen(ToolCli::Run& run)
 {
     if (!Store::Get()) {
         run.err << "store.db cannot be opened in " << DeviceFolder().string() << "\n";
@@ -82,13 +84,11 @@ int Boot(ToolCli::Run& run)
     return 0;
 }
 
-} // namespace
-
 void RegisterBootCommand(Emu& emu)
 {
     emu.Command("boot",
                 "Put \\Windows\\explorer.exe and the stand-in programs on the device (links to this build's "
                 "programs) and start the Today screen, unless it runs already; returns once its items have "
                 "painted.",
-                Boot);
+                BootScreen);
 }

@@ -1,8 +1,9 @@
-// tools/noonlit-emu/commands/snapshot.cpp: noonlit-emu snapshot FILE.png [--scale N].
+// tools/noonlit-emu/commands/snapshot.cpp: noonlit-emu snapshot FILE.png [--scale N | --full].
 #include <memory>
 #include <ostream>
 
 #include "device/ipc/shared_surfaces.h"
+#include "device/today/today_shell.h"
 #include "tools/noonlit-emu/emu_command.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 struct SnapshotArgs {
     std::string file;
     int scale = 1;
+    bool full = false;                     // the Today screen's whole item area
 };
 
 // SCREEN enlarged SCALE times, each pixel a SCALE x SCALE block.
@@ -26,6 +28,21 @@ int Snapshot(ToolCli::Run& run, const SnapshotArgs& args)
 {
     if (!ScreenRunning(run))
         return 1;
+    if (args.full) {
+        std::error_code ec;
+        if (!Today::RequestItemAreaPng()) {
+            run.err << "the Today screen cannot draw its items\n";
+            return 1;
+        }
+        std::filesystem::copy_file(Today::ItemAreaPngPath(), args.file,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            run.err << "cannot write " << args.file << "\n";
+            return 1;
+        }
+        run.out << args.file << "\n";
+        return 0;
+    }
     Surface screen = ComposeDeviceScreen();
     if (!SavePng(args.scale == 1 ? screen : Enlarged(screen, args.scale), args.file)) {
         run.err << "cannot write " << args.file << "\n";
@@ -46,4 +63,6 @@ void RegisterSnapshotCommand(Emu& emu)
     command->add_option("file", args->file, "the PNG file to write")->required()->type_name("FILE.png");
     command->add_option("--scale", args->scale, "enlarge N times, nearest neighbour")->check(CLI::Range(1, 4))
         ->type_name("N");
+    command->add_flag("--full", args->full, "the Today screen's whole item area, as tall as its items, unclipped")
+        ->excludes("--scale");
 }

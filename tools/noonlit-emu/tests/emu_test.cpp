@@ -266,22 +266,19 @@ protected:
         return rows;
     }
 
-    // Waits up to 6 s for the screen's text rows to differ from BEFORE, then for them to settle.
+    // Waits up to 6 s for the screen's text rows to differ from BEFORE and to stay the same for
+    // 100 ms (a reload's empty moment between unloading and painting again is not the change).
     static Surface ScreenAfterChange(const std::vector<std::pair<int, int>>& before)
     {
         Surface screen = ComposeDeviceScreen();
-        for (int i = 0; i < 60 && TextRows(screen) == before; ++i) {
+        std::vector<std::pair<int, int>> last = TextRows(screen);
+        for (int i = 0; i < 60; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             screen = ComposeDeviceScreen();
-        }
-        // A repaint may be caught halfway: the rows count once two looks agree.
-        for (int i = 0; i < 30; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            Surface again = ComposeDeviceScreen();
-            bool same = TextRows(again) == TextRows(screen);
-            screen = std::move(again);
-            if (same)
+            std::vector<std::pair<int, int>> rows = TextRows(screen);
+            if (rows != before && rows == last)
                 break;
+            last = std::move(rows);
         }
         return screen;
     }
