@@ -88,7 +88,7 @@ const DialogItemTemplate kShortcutItems[] = {
     {u"BUTTON", u"삭제", IDC_SHORTCUT_DELETE, kPush, 0, 176, 70, 58, 24},
     {u"STATIC", u"위치 :", -1, SS_LEFT, 0, 12, 122, 38, 16},
     {u"EDIT", u"", IDC_SHORTCUT_TARGET, ES_READONLY | ES_AUTOHSCROLL, 0, 52, 122, 178, 16},
-    {u"COMBOBOX", u"", IDC_PROGRAM_LIST, kDropList, 0, 12, 144, 218, 150},
+    {u"COMBOBOX", u"", IDC_PROGRAM_LIST, kDropList, 0, 12, 144, 218, 110},
     {u"BUTTON", u"사용자 지정", IDC_SHORTCUT_PICK, kPush, 0, 12, 176, 100, 26},
     {u"BUTTON", u"추가", IDC_SHORTCUT_ADD, kPush, 0, 150, 176, 80, 26},
 };

@@ -35,13 +35,9 @@ BOOL OnCommand(HWND hdlg, int id)
     case IDOK:
         // A failed write keeps the file's old section; the page closes all the same.
         (void)Program().settings.WriteAlarm(*alarm);
-        DestroyWindow(hdlg);
-        return TRUE;
-    case IDCANCEL:
-        DestroyWindow(hdlg);
-        return TRUE;
+        return ClosePageOn(hdlg, IDOK);
     }
-    return FALSE;
+    return ClosePageOn(hdlg, id);            // Cancel closes the page; other ids are not ours
 }
 
 } // namespace

@@ -168,10 +168,9 @@ BOOL OnCommand(HWND hdlg, int id)
     case IDC_ITEM_DOWN: MoveSelectedRow(hdlg, +1); return TRUE;
     case IDC_RESTORE:   RestoreBackup(); return TRUE;
     case IDC_BACKUP:    SaveBackup(); return TRUE;
-    case IDOK:          SaveItemList(hdlg); DestroyWindow(hdlg); return TRUE;
-    case IDCANCEL:      DestroyWindow(hdlg); return TRUE;
+    case IDOK:          SaveItemList(hdlg); return ClosePageOn(hdlg, IDOK);
     }
-    return FALSE;
+    return ClosePageOn(hdlg, id);            // Cancel closes the page; other ids are not ours
 }
 
 } // namespace

@@ -309,13 +309,9 @@ BOOL OnCommand(HWND hdlg, int id, int code)
     case IDOK:
         // A failed write keeps the file's old section; the page closes all the same.
         (void)Program().settings.WriteOwner(p.owner);
-        DestroyWindow(hdlg);
-        return TRUE;
-    case IDCANCEL:
-        DestroyWindow(hdlg);
-        return TRUE;
+        return ClosePageOn(hdlg, IDOK);
     }
-    return FALSE;
+    return ClosePageOn(hdlg, id);            // Cancel closes the page; other ids are not ours
 }
 
 void PaintPreview(HWND hdlg)

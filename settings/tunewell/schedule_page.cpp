@@ -52,13 +52,9 @@ BOOL OnCommand(HWND hdlg, int id)
     case IDOK:
         if (const EnvSchedule* stored = PageStateOf<EnvSchedule>(hdlg))
             SaveSchedule(hdlg, *stored);
-        DestroyWindow(hdlg);
-        return TRUE;
-    case IDCANCEL:
-        DestroyWindow(hdlg);
-        return TRUE;
+        return ClosePageOn(hdlg, IDOK);
     }
-    return FALSE;
+    return ClosePageOn(hdlg, id);            // Cancel closes the page; other ids are not ours
 }
 
 } // namespace

@@ -340,13 +340,9 @@ BOOL OnCommand(HWND hdlg, int id, int code)
         return TRUE;
     case IDOK:
         SaveShortcuts(*page);
-        DestroyWindow(hdlg);
-        return TRUE;
-    case IDCANCEL:
-        DestroyWindow(hdlg);
-        return TRUE;
+        return ClosePageOn(hdlg, IDOK);
     }
-    return FALSE;
+    return ClosePageOn(hdlg, id);            // Cancel closes the page; other ids are not ours
 }
 
 void OnTap(HWND hdlg, POINT pt)

@@ -35,5 +35,6 @@ void PlacePage(HWND page);
 void PaintGroupFrames(HWND page, HDC hdc);
 // WM_PAINT of a page that draws nothing but its group frames.
 BOOL PaintPageFrames(HWND page);
-// Page protocol step 2 for a page without a section: OK and Cancel close it. FALSE for other ids.
+// Page protocol step 2: OK (once the page has written its section) and Cancel close the page.
+// FALSE for other ids.
 BOOL ClosePageOn(HWND page, int id);

@@ -63,7 +63,8 @@ bool CreateSampleDevice(const std::filesystem::path& folder, const std::filesyst
     bool ok = InstallPimstore();
     if (!ok)
         err << "noonlit-sample: cannot install the object model\n";
-    // The installation starts the settings program once and waits for it: its dialog closes with OK.
+    // The installer's setup library starts the settings program and waits for it: with nobody at
+    // the screen its dialog is closed with OK.
     ok = ok && QueueDialogPress(IDOK);
     ok = ok && InstallPackage(package, *text, build, out, err);
     ok = ok && WriteSampleData(out, err);

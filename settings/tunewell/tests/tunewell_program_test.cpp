@@ -143,6 +143,33 @@ protected:
     static void Press(int id) { Emu({"press", std::to_string(id)}); }
     static void Select(int id, const std::string& item) { Emu({"select", std::to_string(id), item}); }
     static void Check(int id, bool on) { Emu({"check", std::to_string(id), on ? "on" : "off"}); }
+    // Whether a tree picker is among the device's top-level windows.
+    static bool PickerShown()
+    {
+        for (const Ipc::DirectoryWindow& w : Ipc::TopLevelWindowsFrontFirst())
+            if (w.info.text == u"이미지 선택" || w.info.text == u"프로그램 선택")
+                return true;
+        return false;
+    }
+    static void WaitForPicker(bool shown)
+    {
+        for (int i = 0; i < 1000 && PickerShown() != shown; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(shown, PickerShown());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // Presses BUTTON, which opens a tree picker, and waits until the picker is in front.
+    static void OpenPicker(int button)
+    {
+        Press(button);
+        WaitForPicker(true);
+    }
+    // Presses BUTTON of the picker, which ends it, and waits until it is gone.
+    static void ClosePicker(int button)
+    {
+        Press(button);
+        WaitForPicker(false);
+    }
     // A tap on the check box of ROW in the common page's section list (the page fitted at (3, 3)
     // of the tab control that fills the main dialog's client area, the list at (12, 20) in it,
     // rows of 16 pixels, the check box 2 pixels in).
@@ -448,13 +475,99 @@ TEST_F(OwnerPageTest, TheFrameColourComesFromTheColourChooserAndNoneClearsThePic
     Tab(3);
     Emu({"answer", "color", "0x0000FF"});
     Press(1049);
-    Press(1012);                         // the picture picker ...
-    Press(1025);                         // ... "지정안함"
+    OpenPicker(1012);                    // the picture picker ...
+    ClosePicker(1025);                   // ... "지정안함"
     Press(IDOK);
     EXPECT_EQ(0, WaitForExit());
     const EnvOwner saved = OwnerNow();
     EXPECT_EQ(0x0000FF, saved.crFrame);
     EXPECT_EQ(u"", std::u16string(FieldText(saved.szPicture)));
+}
+
+TEST_F(OwnerPageTest, ThePicturePickerGivesThePathFromTheRootAndRefusesAFolder)
+{
+    ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\Photo.JPG", {1, 2, 3}));
+    ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\notes.txt", {1}));
+    std::vector<uint8_t> image;
+    WriteOwner(DefaultOwner(), image);
+    Start(u"-NOREFRESH");
+    Tab(3);
+    OpenPicker(1012);
+    Select(1001, "\\/My Documents/Photo.JPG");
+    std::ostringstream tree, err;
+    ASSERT_EQ(0, RunEmulator({"dialog"}, tree, err)) << err.str();
+    EXPECT_EQ(std::string::npos, tree.str().find("notes.txt")) << tree.str();   // other extensions never
+    ClosePicker(IDOK);
+    OpenPicker(1012);
+    Select(1001, "\\");                    // the root: "\", not a picture
+    ClosePicker(IDOK);
+    ASSERT_TRUE(WaitForLog("msgbox", "이미지는 BMP, GIF, JPG 형식만 가능합니다", 10000)) << ReadDeviceLog("msgbox");
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    // The folder choice emptied the box but not the picture chosen before it.
+    EXPECT_EQ(u"\\my documents\\photo.jpg", std::u16string(FieldText(OwnerNow().szPicture)));
+}
+
+// The shortcut page: the icon row of large icons and the program picker.
+class ShortcutPageTest : public TunewellProgramTest {
+protected:
+    static EnvShortcuts Stored(bool small, int count)
+    {
+        EnvShortcuts s = DefaultShortcuts();
+        s.bSmallIcons = small;
+        s.nCount = count;
+        for (int i = 0; i < count; ++i) {
+            const std::string path = "\\windows\\p" + std::to_string(i) + ".exe";
+            CopyFieldText(s.slots[size_t(i)].szPath, std::u16string(path.begin(), path.end()));
+        }
+        return s;
+    }
+    static void WriteShortcuts(const EnvShortcuts& s)
+    {
+        ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, SettingsImageWith(kEnvShortcutsOffset, EncodeShortcutsInFull(s))));
+    }
+    static EnvShortcuts ShortcutsNow() { return DecodeShortcuts(SectionNow(kEnvShortcutsOffset)); }
+    static std::u16string PathOf(const EnvShortcuts& s, int i) { return std::u16string(FieldText(s.slots[size_t(i)].szPath)); }
+    // A tap on large icon INDEX of the page's icon row.
+    static void TapLargeIcon(int index)
+    {
+        Emu({"tap", std::to_string(1 + 4 + index * 40 + 16), std::to_string(27 + 3 + 16)});
+    }
+};
+
+TEST_F(ShortcutPageTest, SevenLargeIconsDrawSixAndTheSixthMovesOnlyBack)
+{
+    WriteShortcuts(Stored(false, 7));
+    Start(u"-NOREFRESH");
+    Tab(4);
+    TapLargeIcon(5);
+    Press(1042);                         // "▶" keeps the sixth large icon where it is
+    Press(1041);                         // "◀" swaps it with the fifth
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    const EnvShortcuts s = ShortcutsNow();
+    ASSERT_EQ(7, s.nCount);
+    EXPECT_EQ(u"\\windows\\p5.exe", PathOf(s, 4));
+    EXPECT_EQ(u"\\windows\\p4.exe", PathOf(s, 5));
+    EXPECT_EQ(u"\\windows\\p6.exe", PathOf(s, 6));
+}
+
+TEST_F(ShortcutPageTest, AddingWithoutASelectionReplacesTheSixthLargeIcon)
+{
+    ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Notes.EXE", {0}));
+    WriteShortcuts(Stored(false, 6));
+    Start(u"-NOREFRESH");
+    Tab(4);
+    OpenPicker(1037);
+    Select(1001, "\\/Windows/Notes.EXE");
+    ClosePicker(IDOK);
+    Press(1036);
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    const EnvShortcuts s = ShortcutsNow();
+    ASSERT_EQ(6, s.nCount);
+    EXPECT_EQ(u"\\windows\\notes.exe", PathOf(s, 5));
+    EXPECT_EQ(u"\\windows\\p4.exe", PathOf(s, 4));
 }
 
 } // namespace

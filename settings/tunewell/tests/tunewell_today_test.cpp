@@ -139,6 +139,16 @@ TEST_F(TunewellTodayTest, EachPageAsTheScreenShowsIt)
         Tab(tab);
         EXPECT_FALSE(Snapshot(std::string("page-") + names[tab]).empty());
     }
+    // The picture picker over the owner page, the folder My Documents opened.
+    Tab(3);
+    Emu({"press", "1012"});
+    ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "open 510") >= 1; }, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Emu({"select", "1001", "\\/My Documents"});
+    EXPECT_FALSE(Snapshot("picker-picture").empty());
+    Emu({"press", "2"});
+    ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "end 510") >= 1; }, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Emu({"press", "2"});
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(tunewell, 20000));
     CloseHandle(tunewell);
