@@ -48,7 +48,7 @@ WeatherPanel::~WeatherPanel()
     ReleaseDrawing();
 }
 
-bool WeatherPanel::Load(EnvFile& file, HWND hwnd)
+bool WeatherPanel::Load(EnvFile& file, HWND)
 {
     m_loaded = true;
     m_weather = std::make_unique<EnvWeather>();
@@ -63,7 +63,6 @@ bool WeatherPanel::Load(EnvFile& file, HWND hwnd)
         m_font = CreateFontIndirectW(&lf);
     }
     m_syncRect = RECT {5, 23, 19, 37};
-    (void)hwnd;
     return true;
 }
 
@@ -154,7 +153,7 @@ void WeatherPanel::Tap(POINT pt, HDC hdc)
             continue;
         ShowTapFeedback(hdc, RECT {column.left, 2, column.right - 2, 40});
         if (m_weather)
-            OpenWeeklyPopup(Item().window, *m_weather, i);
+            OpenWeeklyPopup(Item().window, *m_weather, m_images, i);
         return;
     }
 }

@@ -3,11 +3,22 @@
 // month, then read twelve properties of every record up to the end of the asked month.
 // Every store has five appointments a day, so the two months hold the same ~300 records in each:
 // the time per load, the records read and the memory should not follow the store's size.
-// WalkEqualKeys walks records that share one sort key.
+// WalkEqualKeys walks records that share one sort key. Walk and MonthLoad report their time per
+// record beside two limits measured on the same file: one SQLite range statement over the same
+// records, and an index step plus a point read per record in one read transaction (x_range,
+// x_step_read: how many times the limit the walk takes). OpenStore sets a process's open of the
+// store beside a plain SQLite open. ConcurrentWriters shows the log's largest size.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -101,6 +112,107 @@ uint64_t MonthStartTicks(int count)
     return (middleDay - middleDay % 30) * kTicksPerDay;   // a day boundary; the window is 61 days
 }
 
+// The limits of a walk over RECORDS records from FIRST on, measured on the same store.db through
+// a connection of its own: one range statement over them in walk order reading their properties,
+// and the step-plus-point-read (an index step to the next record, then its row by oid) inside one
+// read transaction. Medians of three, in microseconds per record.
+struct WalkLimits {
+    double rangeUs = 0;
+    double stepReadUs = 0;
+};
+
+double MedianOfThree(const std::function<double()>& run)
+{
+    double t[3] = {run(), run(), run()};
+    std::sort(std::begin(t), std::end(t));
+    return t[1];
+}
+
+double MicrosPerRecord(std::chrono::steady_clock::time_point start, int64_t records)
+{
+    std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+    return records ? spent.count() / static_cast<double>(records) : 0;
+}
+
+WalkLimits MeasureWalkLimits(const std::filesystem::path& folder, CEOID db, CEOID first, int64_t records)
+{
+    WalkLimits limits;
+    sqlite3* conn = nullptr;
+    sqlite3_stmt *place = nullptr, *range = nullptr, *step = nullptr, *point = nullptr;
+    if (sqlite3_open_v2((folder / "store.db").c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(conn);
+        return limits;
+    }
+    sqlite3_prepare_v2(conn, "SELECT m0, k0 FROM cedb_record WHERE oid = ?1", -1, &place, nullptr);
+    sqlite3_prepare_v2(conn, "SELECT oid, props FROM cedb_record WHERE db = ?1 AND m0 = ?2 AND (k0, oid) >= (?3, ?4) "
+                             "ORDER BY m0, k0, oid LIMIT ?5", -1, &range, nullptr);
+    sqlite3_prepare_v2(conn, "SELECT oid, k0 FROM cedb_record WHERE db = ?1 AND m0 = ?2 AND (k0, oid) > (?3, ?4) "
+                             "ORDER BY m0, k0, oid LIMIT 1", -1, &step, nullptr);
+    sqlite3_prepare_v2(conn, "SELECT props FROM cedb_record WHERE oid = ?1", -1, &point, nullptr);
+    sqlite3_bind_int64(place, 1, first);
+    int64_t rank = 0, key = 0;
+    if (sqlite3_step(place) == SQLITE_ROW) {
+        rank = sqlite3_column_int64(place, 0);
+        key = sqlite3_column_int64(place, 1);
+    }
+    limits.rangeUs = MedianOfThree([&] {
+        auto start = std::chrono::steady_clock::now();
+        int64_t n = 0, bytes = 0;
+        sqlite3_bind_int64(range, 1, db);
+        sqlite3_bind_int64(range, 2, rank);
+        sqlite3_bind_int64(range, 3, key);
+        sqlite3_bind_int64(range, 4, first);
+        sqlite3_bind_int64(range, 5, records);
+        while (sqlite3_step(range) == SQLITE_ROW) {
+            bytes += sqlite3_column_bytes(range, 1);
+            ++n;
+        }
+        sqlite3_reset(range);
+        benchmark::DoNotOptimize(bytes);
+        return MicrosPerRecord(start, n);
+    });
+    limits.stepReadUs = MedianOfThree([&] {
+        sqlite3_exec(conn, "BEGIN", nullptr, nullptr, nullptr);
+        auto start = std::chrono::steady_clock::now();
+        int64_t n = 0, bytes = 0, at = key, oid = static_cast<int64_t>(first) - 1;
+        while (n < records) {
+            sqlite3_bind_int64(step, 1, db);
+            sqlite3_bind_int64(step, 2, rank);
+            sqlite3_bind_int64(step, 3, at);
+            sqlite3_bind_int64(step, 4, oid);
+            if (sqlite3_step(step) != SQLITE_ROW)
+                break;
+            oid = sqlite3_column_int64(step, 0);
+            at = sqlite3_column_int64(step, 1);
+            sqlite3_reset(step);
+            sqlite3_bind_int64(point, 1, oid);
+            if (sqlite3_step(point) == SQLITE_ROW)
+                bytes += sqlite3_column_bytes(point, 0);
+            sqlite3_reset(point);
+            ++n;
+        }
+        sqlite3_reset(step);
+        double us = MicrosPerRecord(start, n);
+        sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(bytes);
+        return us;
+    });
+    for (sqlite3_stmt* st : {place, range, step, point})
+        sqlite3_finalize(st);
+    sqlite3_close(conn);
+    return limits;
+}
+
+// Reports the walk's time per record beside its limits, and the ratios to them.
+void ReportAgainstLimits(benchmark::State& state, double walkUs, const WalkLimits& limits)
+{
+    state.counters["walk_us"] = walkUs;
+    state.counters["range_us"] = limits.rangeUs;
+    state.counters["step_read_us"] = limits.stepReadUs;
+    state.counters["x_range"] = limits.rangeUs > 0 ? walkUs / limits.rangeUs : 0;
+    state.counters["x_step_read"] = limits.stepReadUs > 0 ? walkUs / limits.stepReadUs : 0;
+}
+
 void MonthLoad(benchmark::State& state)
 {
     int count = static_cast<int>(state.range(0));
@@ -116,7 +228,9 @@ void MonthLoad(benchmark::State& state)
     seek.val.filetime = {static_cast<DWORD>(from), static_cast<DWORD>(from >> 32)};
     LPBYTE buffer = nullptr;
     DWORD size = 0;
-    int64_t records = 0;
+    int64_t records = 0, walked = 0;
+    CEOID first = CeSeekDatabaseEx(h, CEDB_SEEK_VALUEGREATER, reinterpret_cast<DWORD_PTR>(&seek), 1, nullptr);
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         records = 0;
         CEPROPID ids[12];
@@ -131,11 +245,12 @@ void MonthLoad(benchmark::State& state)
                 break;
             ++records;
         }
+        walked += records;
         benchmark::DoNotOptimize(records);
     }
+    double walkUs = MicrosPerRecord(start, walked);
     state.counters["records"] = static_cast<double>(records);
-    state.counters["us_per_record"] = benchmark::Counter(static_cast<double>(records) * state.iterations(),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportAgainstLimits(state, walkUs, MeasureWalkLimits(folder, db, first, records));
     state.counters["rss_kb"] = static_cast<double>(ResidentKb());
     state.counters["sqlite_kb"] = static_cast<double>(sqlite3_memory_used() / 1024);
     LocalFree(buffer);
@@ -203,9 +318,156 @@ void WalkEqualKeys(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 
+// A whole walk in sort order, a step and a read of twelve properties per record, beside its limits.
+void Walk(benchmark::State& state)
+{
+    int count = static_cast<int>(state.range(0));
+    std::filesystem::path folder = StoreOf(count);
+    if (folder.empty() || !StartDevice(folder)) {
+        state.SkipWithError("store could not be made");
+        return;
+    }
+    CEOID db = 0;
+    HANDLE h = CeOpenDatabaseEx(nullptr, &db, const_cast<LPWSTR>(u"Appointments Database"), 0, 0, nullptr);
+    LPBYTE buffer = nullptr;
+    DWORD size = 0;
+    int64_t records = 0, walked = 0;
+    CEOID first = CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, 0, 1, nullptr);
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        records = 0;
+        CEPROPID ids[12];
+        std::copy(std::begin(kProps), std::end(kProps), ids);
+        for (CEOID oid = CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, 0, 1, nullptr); oid;
+             oid = CeSeekDatabaseEx(h, CEDB_SEEK_CURRENT, 1, 1, nullptr)) {
+            WORD n = 12;
+            if (!CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &n, ids, &buffer, &size, nullptr))
+                break;
+            ++records;
+        }
+        walked += records;
+        benchmark::DoNotOptimize(records);
+    }
+    double walkUs = MicrosPerRecord(start, walked);
+    state.counters["records"] = static_cast<double>(records);
+    ReportAgainstLimits(state, walkUs, MeasureWalkLimits(folder, db, first, records));
+    LocalFree(buffer);
+    CloseHandle(h);
+    StopDevice();
+}
+
+// Opening the store as a process does (with what it checks), beside a plain open of the same file
+// that reads its schema.
+void OpenStore(benchmark::State& state)
+{
+    std::filesystem::path folder = StoreOf(static_cast<int>(state.range(0)));
+    if (folder.empty()) {
+        state.SkipWithError("store could not be made");
+        return;
+    }
+    auto start = std::chrono::steady_clock::now();
+    int64_t opens = 0;
+    for (auto _ : state) {
+        if (!StartDevice(folder) || !Store::Get()) {
+            state.SkipWithError("store could not be opened");
+            return;
+        }
+        StopDevice();
+        ++opens;
+    }
+    double openUs = MicrosPerRecord(start, opens);
+    double plainUs = MedianOfThree([&] {
+        auto from = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20; ++i) {
+            sqlite3* conn = nullptr;
+            sqlite3_open_v2((folder / "store.db").c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(conn, "PRAGMA journal_mode=WAL; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr,
+                         nullptr);
+            sqlite3_close(conn);
+        }
+        return MicrosPerRecord(from, 20);
+    });
+    state.counters["store_mb"] = static_cast<double>(std::filesystem::file_size(folder / "store.db")) / 1e6;
+    state.counters["open_us"] = openUs;
+    state.counters["plain_open_us"] = plainUs;
+    state.counters["x_plain"] = plainUs > 0 ? openUs / plainUs : 0;
+}
+
+// Twenty writer processes commit 4 KB records (200 each) while two readers keep overlapping read
+// transactions open: the log's largest size beside what went through it.
+void ConcurrentWriters(benchmark::State& state)
+{
+    constexpr int kWriters = 20, kReaders = 2, kCommits = 200;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("noonlit-bench-objectstore-writers-" + std::to_string(getpid()));
+    uintmax_t largest = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        if (!StartDevice(folder)) {
+            state.SkipWithError("device could not be made");
+            return;
+        }
+        int stop[2];
+        if (pipe(stop) != 0)
+            return;
+        auto child = [&](bool writer) {
+            pid_t pid = fork();
+            if (pid != 0)
+                return pid;
+            close(stop[1]);
+            Store* store = Store::Get();
+            bool ok = store && store->EnsureSchema("bench", "CREATE TABLE IF NOT EXISTS bench(v)");
+            std::string blob(4096, 'w');
+            for (int i = 0; ok && writer && i < kCommits; ++i) {
+                Transaction tx(*store);
+                ok = tx.Ok() && Statement(*store, "INSERT INTO bench VALUES(?)").Bind(1, blob).Run() && tx.Commit();
+            }
+            pollfd done {stop[0], POLLIN, 0};
+            while (ok && !writer && poll(&done, 1, 0) == 0) {
+                (void)Statement(*store, "BEGIN").Run();
+                {
+                    Statement count(*store, "SELECT COUNT(*) FROM bench");
+                    (void)count.Step();
+                    usleep(2000);
+                }
+                (void)Statement(*store, "COMMIT").Run();
+            }
+            _exit(ok ? 0 : 1);
+        };
+        std::vector<pid_t> readers, writers;
+        for (int i = 0; i < kReaders; ++i)
+            readers.push_back(child(false));
+        for (int i = 0; i < kWriters; ++i)
+            writers.push_back(child(true));
+        close(stop[0]);
+        size_t running = writers.size();
+        while (running > 0) {
+            std::error_code ec;
+            uintmax_t now = std::filesystem::file_size(folder / "store.db-wal", ec);
+            largest = std::max(largest, ec ? 0 : now);
+            for (pid_t& pid : writers)
+                if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid) {
+                    pid = 0;
+                    --running;
+                }
+            usleep(500);
+        }
+        close(stop[1]);
+        for (pid_t pid : readers)
+            waitpid(pid, nullptr, 0);
+        StopDevice();
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["written_mb"] = kWriters * kCommits * 4096 / 1e6;
+    state.counters["wal_peak_mb"] = static_cast<double>(largest) / 1e6;
+}
+
+BENCHMARK(Walk)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(MonthLoad)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenStore)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(SeekGreater)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WalkEqualKeys)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConcurrentWriters)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The stores live in the temporary folder only while the benchmarks run.
 struct RemoveStores {

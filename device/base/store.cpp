@@ -2,21 +2,55 @@
 #include "device/base/store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
 #include "device/base/device_folder.h"
 #include "device/base/device_log.h"
+#include "device/base/mapped_record.h"
+#include "device/base/store_users.h"
 #include "device/base/winerror.h"
 
 namespace {
 
 Store* s_store = nullptr;           // guarded by Store::Lock()
 bool s_hookAdded = false;           // guarded by Store::Lock()
+
+// run/commits layout (host byte order, one record):
+//   offset size meaning
+//   0      4    magic 'NLCM'
+//   4      4    reserved
+//   8      8    commits of every process of the device, bumped after each
+struct CommitRecord {
+    uint32_t magic;
+    uint32_t reserved;
+    std::atomic<uint64_t> commits;
+};
+constexpr uint32_t kCommitMagic = 0x4D434C4E;   // 'NLCM'
+
+std::atomic<uint64_t> s_localWrites {0};
+
+CommitRecord* Commits()
+{
+    static MappedRecord* record =
+        new MappedRecord("commits", sizeof(CommitRecord), kCommitMagic, [](void*) {});
+    return static_cast<CommitRecord*>(record->Get());
+}
+
+// After a commit of this process; also counts it as a local write.
+void CountCommit()
+{
+    s_localWrites.fetch_add(1, std::memory_order_release);
+    if (CommitRecord* record = Commits())
+        record->commits.fetch_add(1, std::memory_order_release);
+}
 
 thread_local int t_failureCode = SQLITE_OK;   // the last failed call's extended result code
 thread_local int t_failureErrno = 0;          // and the host error behind it
@@ -51,7 +85,7 @@ bool IsCorrupt(int code)
 }
 
 // A connection ready for use, or nullptr with the failure noted.
-sqlite3* OpenChecked(const std::filesystem::path& path)
+sqlite3* OpenChecked(const std::filesystem::path& path, bool check)
 {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
@@ -65,7 +99,13 @@ sqlite3* OpenChecked(const std::filesystem::path& path)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
+    if (rc == SQLITE_OK && !check) {
+        sqlite3_stmt* stmt = nullptr;   // the schema must still read
+        rc = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_finalize(stmt);
+    } else if (rc == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
         if (rc == SQLITE_OK) {
@@ -131,11 +171,21 @@ Store* Store::Get()
         return s_store;
     NoteFailure(nullptr, SQLITE_OK);
     std::filesystem::path path = DeviceFolder() / "store.db";
-    sqlite3* db = OpenChecked(path);
+    const bool check = JoinStoreUsers(DeviceRunFolder());
+    const auto begun = std::chrono::steady_clock::now();
+    sqlite3* db = OpenChecked(path, check);
+    // Processes opening a new store together can be refused at once (switching it to the log),
+    // without the busy wait; they try again within the same wait.
+    while (!db && (t_failureCode & 0xFF) == SQLITE_BUSY &&
+           std::chrono::steady_clock::now() - begun < std::chrono::milliseconds(kBusyTimeoutMs / 2)) {
+        usleep(10000);
+        db = OpenChecked(path, check);
+    }
     if (!db && IsCorrupt(t_failureCode)) {
         MoveAside(path);
-        db = OpenChecked(path);
+        db = OpenChecked(path, true);
     }
+    StoreChecked(db != nullptr);
     if (!db) {
         WriteDeviceLog("device", std::string("store.db cannot be opened: ") + sqlite3_errstr(t_failureCode));
         return nullptr;
@@ -170,17 +220,30 @@ void Store::NoteFailure(sqlite3* db, int code)
         t_failureErrno = 0;
         return;
     }
+    if (IsCorrupt(code) || (db && IsCorrupt(sqlite3_extended_errcode(db))))
+        MarkStoreSuspect();   // the next open checks it (and moves it aside if need be)
     t_failureCode = db && code != SQLITE_MISUSE ? sqlite3_extended_errcode(db) : code;
     if ((t_failureCode & 0xFF) == SQLITE_OK || (t_failureCode & 0xFF) == SQLITE_ROW)
         t_failureCode = code;
     t_failureErrno = db && sqlite3_system_errno(db) ? sqlite3_system_errno(db) : hostError;
 }
 
+WriteCount Store::Writes()
+{
+    CommitRecord* record = Commits();
+    if (!record)
+        return {0, s_localWrites.fetch_add(1) + 1};   // never the same twice: nothing is kept
+    return {record->commits.load(std::memory_order_acquire), s_localWrites.load(std::memory_order_acquire)};
+}
+
 void Store::Close()
 {
     std::scoped_lock lock(Lock());
+    if (!s_store)
+        return;
     delete s_store;
     s_store = nullptr;
+    LeaveStoreUsers();
 }
 
 Store::~Store()
@@ -247,6 +310,10 @@ bool Store::Exec(const char* sql)
     int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         NoteFailure(m_db, rc);
+    if (sqlite3_get_autocommit(m_db))
+        CountCommit();
+    else
+        s_localWrites.fetch_add(1, std::memory_order_release);
     return rc == SQLITE_OK;
 }
 
@@ -310,12 +377,19 @@ Statement::Result Statement::Step()
 {
     if (!m_stmt)
         return Result::Error;
-    if (!sqlite3_stmt_readonly(m_stmt) && m_store.TakeFault()) {
+    const bool writes = !sqlite3_stmt_readonly(m_stmt);
+    if (writes && m_store.TakeFault()) {
         errno = 0;   // a fault of the hook, not of the disk
         Store::NoteFailure(nullptr, SQLITE_IOERR);
         return Result::Error;
     }
     int rc = sqlite3_step(m_stmt);
+    if (writes) {
+        if (rc == SQLITE_DONE && sqlite3_get_autocommit(m_store.Db()))
+            CountCommit();   // a write of its own, outside a transaction
+        else
+            s_localWrites.fetch_add(1, std::memory_order_release);
+    }
     switch (rc) {
     case SQLITE_ROW: return Result::Row;
     case SQLITE_DONE: return Result::Done;
@@ -385,8 +459,10 @@ Transaction::Transaction(Store& store) : m_lock(Store::Lock()), m_store(store)
 
 Transaction::~Transaction()
 {
-    if (m_outer && m_ok && !m_done)
+    if (m_outer && m_ok && !m_done) {
         sqlite3_exec(m_store.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        s_localWrites.fetch_add(1, std::memory_order_release);   // what was read inside is gone
+    }
 }
 
 bool Transaction::Commit()
@@ -397,9 +473,12 @@ bool Transaction::Commit()
     if (!m_outer)
         return true;
     int rc = sqlite3_exec(m_store.Db(), "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        CountCommit();
         return true;
+    }
     Store::NoteFailure(m_store.Db(), rc);
     sqlite3_exec(m_store.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    s_localWrites.fetch_add(1, std::memory_order_release);
     return false;
 }

@@ -5,13 +5,19 @@
 //    so a statement is used by one thread at a time.
 // 3. Every write runs in a transaction (BEGIN IMMEDIATE), so a process killed mid-write leaves the
 //    old or the new state, never a mix. Other processes wait up to 10 s for the write lock.
-// 4. A store.db that SQLite finds corrupt or not a database (also by its quick_check) is moved
+// 4. A store.db that SQLite finds corrupt or not a database (also by its quick_check, which runs
+//    once per device start, after an unclean stop and after SQLite reported corruption: see
+//    store_users.h) is moved
 //    aside to store.db.corrupt-N with its -wal and -shm beside it, logged in log/device.log, and a
 //    new one is made: never half-used. A store that is busy, locked, on a full disk or failing
 //    with I/O errors is left as it is: the open fails and FailureError tells why.
 // 5. Areas create their tables with EnsureSchema (idempotent, once per connection per area).
 // 6. The fault hook fails the N-th following write step with SQLITE_IOERR, for storage fault tests.
-// 7. SQL is prepared once per connection: a Statement takes an idle prepared statement of the same
+// 7. Store::Writes() counts what was written: every commit of any process of the device (a
+//    counter mapped in run/commits, bumped after the commit) and every write step or rollback of
+//    this process. Two equal counts mean nothing was written in between, so a reader may keep
+//    what it read (the object-store cursor's read-ahead).
+// 8. SQL is prepared once per connection: a Statement takes an idle prepared statement of the same
 //    text from the connection's cache and gives it back reset, its bindings cleared, when it ends.
 //    The cache keeps at most kIdleStatements; the device's stop finalizes them with the connection.
 #pragma once
@@ -28,6 +34,13 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// What Store::Writes() gives; see rule 7.
+struct WriteCount {
+    uint64_t device = 0;   // commits of every process of the device
+    uint64_t local = 0;    // write steps and rollbacks of this process
+    bool operator==(const WriteCount&) const = default;
+};
+
 class Store {
 public:
     // The process's store of the current device; nullptr only when store.db cannot be made at all.
@@ -39,6 +52,9 @@ public:
     static uint32_t FailureError(uint32_t fallback);
     // Records a failure of the SQLite call that returned CODE on DB (nullptr: an open).
     static void NoteFailure(sqlite3* db, int code);
+    // Read it before the statements whose results are kept: a commit that ends after the read
+    // changes the count.
+    static WriteCount Writes();
 
     sqlite3* Db() const { return m_db; }
     // Runs the area's CREATE TABLE IF NOT EXISTS statements once per connection. READY, when

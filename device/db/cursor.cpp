@@ -2,6 +2,7 @@
 #include "device/db/cursor.h"
 #include "device/db/records.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -10,6 +11,7 @@
 struct CursorSql {
     std::string first[2];   // [forward]: the record at an offset from the walk's start or end
     std::string step[2];    // [forward]: the record at an offset past a place
+    std::string ahead;      // the records past a place going forward, with their rows, ?5 of them
     std::string place;      // a record's place now
     std::string index;      // how many records come before a place in the walk
     std::string value[6];   // [ValueSeek]: the first record of the nearest key that satisfies it
@@ -24,6 +26,7 @@ CursorSql MakeSql(int slot, bool descending)
     const std::string s = std::to_string(slot);
     const std::string m = "m" + s, k = "k" + s;
     const std::string columns = "SELECT oid, " + m + ", " + k + " FROM cedb_record ";
+    const std::string rows = "SELECT oid, " + m + ", " + k + ", size, props FROM cedb_record ";
     const std::string base = "WHERE db = ?1 AND " + m + " IS NOT NULL ";
     auto order = [&](bool forward) {
         const char* dir = (forward != descending) ? " ASC" : " DESC";
@@ -42,10 +45,15 @@ CursorSql MakeSql(int slot, bool descending)
         const std::string live = " FROM cedb_record WHERE oid = ?4 AND db = ?1)";
         const std::string atRank = "coalesce((SELECT " + m + live + ", ?2)";
         const std::string atKey = "coalesce((SELECT " + k + live + ", ?3)";
-        const std::string same = columns + base + "AND " + m + " = " + atRank + " AND ";
-        sql.step[forward] = same + k + " = " + atKey + " AND oid" + cmp + "?4 UNION ALL " + same + k +
-                            cmp + atKey + " UNION ALL " + columns + base + "AND " + m + cmp + atRank +
-                            " ORDER BY 2" + dir + ", 3" + dir + ", 1" + dir + " LIMIT 1 OFFSET ?5";
+        auto beyond = [&](const std::string& select) {
+            const std::string same = select + base + "AND " + m + " = " + atRank + " AND ";
+            return same + k + " = " + atKey + " AND oid" + cmp + "?4 UNION ALL " + same + k + cmp + atKey +
+                   " UNION ALL " + select + base + "AND " + m + cmp + atRank + " ORDER BY 2" + dir + ", 3" +
+                   dir + ", 1" + dir;
+        };
+        sql.step[forward] = beyond(columns) + " LIMIT 1 OFFSET ?5";
+        if (forward)
+            sql.ahead = beyond(rows) + " LIMIT ?5";
     }
     sql.place = columns + "WHERE oid = ?4 AND db = ?1";
     sql.index = "SELECT COUNT(*) FROM cedb_record " + base + "AND (" + m + ", " + k + ", oid)" +
@@ -142,30 +150,127 @@ std::optional<RecordCursor::Place> RecordCursor::Placed(Store& store)
     if (m_state == State::End)
         return std::nullopt;
     if (m_state == State::Start) {
+        WriteCount seen = Store::Writes();
         std::optional<Place> first = First(store, true, 0);
         if (!first)
             return std::nullopt;
         m_state = State::At;
         m_place = std::move(*first);
+        m_seen = seen;
+        m_index = 0;
     }
     return m_place;
 }
 
+bool RecordCursor::Fresh() const
+{
+    return Store::Writes() == m_seen;
+}
+
+void RecordCursor::Forget()
+{
+    m_ahead.clear();
+    m_at = -1;
+    m_aheadToEnd = false;
+    m_fill = 16;
+    m_index.reset();
+}
+
+CEOID RecordCursor::StepForward(Store& store, const Place& from, int64_t n)
+{
+    constexpr size_t kLargestFill = 512;
+    if (!Fresh())
+        Forget();
+    if (m_at >= 0 || !m_ahead.empty()) {
+        std::ptrdiff_t target = m_at + static_cast<std::ptrdiff_t>(n);
+        if (target < static_cast<std::ptrdiff_t>(m_ahead.size())) {
+            m_at = target;
+            if (m_index)
+                *m_index += n;
+            return Land(m_ahead[static_cast<size_t>(target)].place);
+        }
+        if (m_aheadToEnd) {
+            Forget();
+            return Land(std::nullopt);
+        }
+    }
+    std::optional<int64_t> index = m_index;
+    if (n > static_cast<int64_t>(kLargestFill)) {
+        Forget();
+        return Land(Step(store, from, true, n - 1));
+    }
+    // One range statement for the next records; the count is read before it runs (rule 5).
+    WriteCount seen = Store::Writes();
+    Statement st(store, m_sql.ahead.c_str());
+    BindPlace(st, m_db, from.rank, from.key, from.oid);
+    const size_t limit = std::max(m_fill, static_cast<size_t>(n));
+    st.Bind(5, static_cast<int64_t>(limit));
+    m_ahead.clear();
+    while (std::optional<Place> place = FetchPlace(st)) {
+        Ahead row;
+        row.place = std::move(*place);
+        row.size = st.Int(3);
+        row.props = st.Blob(4);
+        m_ahead.push_back(std::move(row));
+    }
+    m_aheadToEnd = m_ahead.size() < limit;
+    m_fill = std::min(m_fill * 2, kLargestFill);
+    m_seen = seen;
+    m_index = index;
+    if (static_cast<size_t>(n) > m_ahead.size()) {
+        Forget();
+        return Land(std::nullopt);
+    }
+    m_at = static_cast<std::ptrdiff_t>(n) - 1;
+    if (m_index)
+        *m_index += n;
+    return Land(m_ahead[static_cast<size_t>(m_at)].place);
+}
+
+const std::vector<uint8_t>* RecordCursor::CurrentRow(int64_t& size) const
+{
+    if (m_state != State::At || m_at < 0 || m_at >= static_cast<std::ptrdiff_t>(m_ahead.size()) || !Fresh())
+        return nullptr;
+    const Ahead& row = m_ahead[static_cast<size_t>(m_at)];
+    size = row.size;
+    return &row.props;
+}
+
 CEOID RecordCursor::SeekOid(Store& store, CEOID oid)
 {
+    if (m_state == State::At && oid == m_place.oid && Fresh())
+        return oid;   // nothing was written: the record is where the pointer is
+    Forget();
+    WriteCount seen = Store::Writes();
     Statement st(store, m_sql.place.c_str());
     st.Bind(1, static_cast<int64_t>(m_db)).Bind(4, static_cast<int64_t>(oid));
-    return Land(FetchPlace(st));
+    CEOID landed = Land(FetchPlace(st));
+    m_seen = seen;
+    return landed;
 }
 
 CEOID RecordCursor::SeekBeginning(Store& store, DWORD n)
 {
-    return Land(First(store, true, n));
+    // A collection asking for item after item steps on from the last one.
+    if (m_state == State::At && m_index && *m_index <= static_cast<int64_t>(n) && Fresh()) {
+        if (*m_index == static_cast<int64_t>(n))
+            return m_place.oid;
+        Place from = m_place;
+        return StepForward(store, from, static_cast<int64_t>(n) - *m_index);
+    }
+    Forget();
+    WriteCount seen = Store::Writes();
+    CEOID landed = Land(First(store, true, n));
+    m_seen = seen;
+    if (landed)
+        m_index = static_cast<int64_t>(n);
+    return landed;
 }
 
 // n = 0 is the last record.
 CEOID RecordCursor::SeekEnd(Store& store, DWORD n)
 {
+    Forget();
     return Land(First(store, false, n));
 }
 
@@ -176,20 +281,25 @@ CEOID RecordCursor::SeekCurrent(Store& store, LONG n)
         return Land(std::nullopt);
     if (n == 0)
         return SeekOid(store, from->oid);   // stays when the record is still there
-    bool forward = n > 0;
-    int64_t steps = forward ? static_cast<int64_t>(n) : -static_cast<int64_t>(n);
-    return Land(Step(store, *from, forward, steps - 1));
+    if (n > 0)
+        return StepForward(store, *from, n);
+    Forget();
+    return Land(Step(store, *from, false, -static_cast<int64_t>(n) - 1));
 }
 
 CEOID RecordCursor::SeekValue(Store& store, ValueSeek type, const KeyValue& value)
 {
     if (type == ValueSeek::NextEqual) {
         std::optional<Place> from = Placed(store);
-        std::optional<Place> next = from ? Step(store, *from, true, 0) : std::nullopt;
-        if (next && next->rank == m_presentRank && next->key == value)
-            return Land(next);
+        if (!from)
+            return Land(std::nullopt);
+        CEOID next = StepForward(store, *from, 1);
+        if (next && m_place.rank == m_presentRank && m_place.key == value)
+            return next;
+        Forget();
         return Land(std::nullopt);
     }
+    Forget();
     Statement st(store, m_sql.value[static_cast<int>(type)].c_str());
     st.Bind(1, static_cast<int64_t>(m_db)).Bind(2, m_presentRank);
     BindKey(st, 3, value);
@@ -200,6 +310,8 @@ std::optional<DWORD> RecordCursor::Index(Store& store)
 {
     if (m_state != State::At)
         return std::nullopt;
+    if (m_index && Fresh())
+        return static_cast<DWORD>(*m_index);
     Statement st(store, m_sql.index.c_str());
     BindPlace(st, m_db, m_place.rank, m_place.key, m_place.oid);
     if (st.Step() != Statement::Result::Row)
@@ -220,5 +332,5 @@ void RecordCursor::Advance(Store& store)
         m_state = State::End;
         return;
     }
-    Land(Step(store, *from, true, 0));
+    StepForward(store, *from, 1);
 }

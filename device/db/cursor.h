@@ -7,9 +7,15 @@
 // 3. A record at the pointer that another handle or process deletes keeps its place: the next
 //    step walks on from where it stood, and a read there fails with ERROR_KEY_DELETED.
 // 4. A record at the pointer that a write moves in the order is walked from its new place.
+// 5. Read-ahead: a forward step is served from a buffer of the places that follow the pointer,
+//    with their rows, filled by one range statement (16 records, doubling to 512 while the walk
+//    goes on). The buffer, the pointer's index and the current record's row stay good while
+//    Store::Writes() is unchanged; after any write of any process the next step or read looks
+//    again, so rules 3 and 4 hold as if every step were its own search.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "device/db/catalog.h"
 #include "device/db/record_codec.h"
@@ -33,6 +39,9 @@ public:
 
     // The record to read: 0 when the pointer is at End or the database is empty.
     CEOID Current(Store& store);
+    // The stored row of the current record as the last step read it (size, props), while nothing
+    // was written since; nullptr otherwise.
+    const std::vector<uint8_t>* CurrentRow(int64_t& size) const;
     bool AtEnd() const { return m_state == State::End; }
     void MoveToEnd() { m_state = State::End; }
     // After a read under CEDB_AUTOINCREMENT, or a delete of the current record by this handle.
@@ -47,11 +56,20 @@ private:
         int64_t rank = 0;
         KeyValue key;
     };
+    struct Ahead {
+        Place place;
+        int64_t size = 0;
+        std::vector<uint8_t> props;
+    };
     CEOID Land(std::optional<Place> place);
     std::optional<Place> First(Store& store, bool forward, int64_t offset);
     std::optional<Place> Step(Store& store, const Place& from, bool forward, int64_t offset);
     std::optional<Place> Placed(Store& store);
     std::optional<Place> FetchPlace(Statement& st) const;
+    // N records forward from the pointer through the read-ahead buffer; lands there.
+    CEOID StepForward(Store& store, const Place& from, int64_t n);
+    bool Fresh() const;   // nothing written since the buffer and index were made
+    void Forget();        // drops the buffer and the index
 
     CEOID m_db;
     const CursorSql& m_sql;
@@ -60,4 +78,12 @@ private:
     int64_t m_presentRank;
     State m_state = State::Start;
     Place m_place;
+    // Read-ahead (rule 5): m_ahead follows the place the buffer was filled after; m_at is the
+    // pointer's entry in it (-1: the pointer is on that place, or the buffer is not used).
+    std::vector<Ahead> m_ahead;
+    std::ptrdiff_t m_at = -1;
+    bool m_aheadToEnd = false;         // the buffer holds every record up to the end
+    size_t m_fill = 16;                // records of the next fill
+    std::optional<int64_t> m_index;    // the pointer's index in the walk, when known
+    WriteCount m_seen;                 // Store::Writes() when the buffer and index were made
 };

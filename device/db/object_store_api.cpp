@@ -193,7 +193,14 @@ CEOID ReadRecord(DatabaseHandle& handle, DWORD flags, LPWORD count, const CEPROP
     if (!oid)
         return Fail(ERROR_NO_MORE_ITEMS, CEOID(0));
     RecordRow record;
-    LoadResult loaded = LoadRecord(*store, oid, record);
+    LoadResult loaded = LoadResult::Missing;
+    if (const std::vector<uint8_t>* row = handle.Cursor().CurrentRow(record.size)) {
+        record.oid = oid;   // read by the step that landed here, and nothing written since
+        record.db = handle.Database();
+        loaded = DecodeProps(*row, record.props) ? LoadResult::Found : LoadResult::Unreadable;
+    } else {
+        loaded = LoadRecord(*store, oid, record);
+    }
     if (loaded == LoadResult::Missing || record.db != handle.Database())
         return Fail(ERROR_KEY_DELETED, CEOID(0));
     if (loaded == LoadResult::Unreadable)

@@ -13,6 +13,15 @@
 #include "device/ui/controls.h"
 #include "device/win/scroll_bar.h"
 
+#include <cstring>
+
+// The value of a control macro, which a caller may leave unused.
+template<typename T>
+constexpr T NoonlitResult(T value)
+{
+    return value;
+}
+
 // ---- InitCommonControlsEx
 
 #define ICC_LISTVIEW_CLASSES 0x00000001
@@ -260,18 +269,18 @@ struct TCHITTESTINFO {
 };
 using LPTCHITTESTINFO = TCHITTESTINFO*;
 
-#define TabCtrl_GetImageList(hwnd) reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), TCM_GETIMAGELIST, 0, 0))
-#define TabCtrl_SetImageList(hwnd, himl) reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(himl)))
-#define TabCtrl_GetItemCount(hwnd) static_cast<int>(SendMessageW((hwnd), TCM_GETITEMCOUNT, 0, 0))
-#define TabCtrl_GetItem(hwnd, i, pitem) static_cast<BOOL>(SendMessageW((hwnd), TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(pitem)))
-#define TabCtrl_SetItem(hwnd, i, pitem) static_cast<BOOL>(SendMessageW((hwnd), TCM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(pitem)))
-#define TabCtrl_InsertItem(hwnd, i, pitem) static_cast<int>(SendMessageW((hwnd), TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(pitem)))
-#define TabCtrl_DeleteItem(hwnd, i) static_cast<BOOL>(SendMessageW((hwnd), TCM_DELETEITEM, static_cast<WPARAM>(i), 0))
-#define TabCtrl_DeleteAllItems(hwnd) static_cast<BOOL>(SendMessageW((hwnd), TCM_DELETEALLITEMS, 0, 0))
-#define TabCtrl_GetItemRect(hwnd, i, prc) static_cast<BOOL>(SendMessageW((hwnd), TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(prc)))
-#define TabCtrl_GetCurSel(hwnd) static_cast<int>(SendMessageW((hwnd), TCM_GETCURSEL, 0, 0))
-#define TabCtrl_SetCurSel(hwnd, i) static_cast<int>(SendMessageW((hwnd), TCM_SETCURSEL, static_cast<WPARAM>(i), 0))
-#define TabCtrl_HitTest(hwnd, pinfo) static_cast<int>(SendMessageW((hwnd), TCM_HITTEST, 0, reinterpret_cast<LPARAM>(pinfo)))
+#define TabCtrl_GetImageList(hwnd) NoonlitResult(reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), TCM_GETIMAGELIST, 0, 0)))
+#define TabCtrl_SetImageList(hwnd, himl) NoonlitResult(reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(himl))))
+#define TabCtrl_GetItemCount(hwnd) NoonlitResult(static_cast<int>(SendMessageW((hwnd), TCM_GETITEMCOUNT, 0, 0)))
+#define TabCtrl_GetItem(hwnd, i, pitem) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(pitem))))
+#define TabCtrl_SetItem(hwnd, i, pitem) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TCM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(pitem))))
+#define TabCtrl_InsertItem(hwnd, i, pitem) NoonlitResult(static_cast<int>(SendMessageW((hwnd), TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(pitem))))
+#define TabCtrl_DeleteItem(hwnd, i) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TCM_DELETEITEM, static_cast<WPARAM>(i), 0)))
+#define TabCtrl_DeleteAllItems(hwnd) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TCM_DELETEALLITEMS, 0, 0)))
+#define TabCtrl_GetItemRect(hwnd, i, prc) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(prc))))
+#define TabCtrl_GetCurSel(hwnd) NoonlitResult(static_cast<int>(SendMessageW((hwnd), TCM_GETCURSEL, 0, 0)))
+#define TabCtrl_SetCurSel(hwnd, i) NoonlitResult(static_cast<int>(SendMessageW((hwnd), TCM_SETCURSEL, static_cast<WPARAM>(i), 0)))
+#define TabCtrl_HitTest(hwnd, pinfo) NoonlitResult(static_cast<int>(SendMessageW((hwnd), TCM_HITTEST, 0, reinterpret_cast<LPARAM>(pinfo))))
 #define TabCtrl_AdjustRect(hwnd, bLarger, prc) static_cast<void>(SendMessageW((hwnd), TCM_ADJUSTRECT, static_cast<WPARAM>(bLarger), reinterpret_cast<LPARAM>(prc)))
 
 // ---- List view
@@ -538,35 +547,38 @@ struct LVFINDINFOW {
 };
 using LVFINDINFO = LVFINDINFOW;
 
+using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
 struct NMLVDISPINFOW {
     NMHDR hdr;
     LVITEMW item;
 };
 using NMLVDISPINFO = NMLVDISPINFOW;
 
-#define ListView_GetItemCount(hwnd) static_cast<int>(SendMessageW((hwnd), LVM_GETITEMCOUNT, 0, 0))
-#define ListView_GetItem(hwnd, pitem) static_cast<BOOL>(SendMessageW((hwnd), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(pitem)))
-#define ListView_SetItem(hwnd, pitem) static_cast<BOOL>(SendMessageW((hwnd), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(pitem)))
-#define ListView_InsertItem(hwnd, pitem) static_cast<int>(SendMessageW((hwnd), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pitem)))
-#define ListView_DeleteItem(hwnd, i) static_cast<BOOL>(SendMessageW((hwnd), LVM_DELETEITEM, static_cast<WPARAM>(i), 0))
-#define ListView_DeleteAllItems(hwnd) static_cast<BOOL>(SendMessageW((hwnd), LVM_DELETEALLITEMS, 0, 0))
-#define ListView_GetNextItem(hwnd, i, flags) static_cast<int>(SendMessageW((hwnd), LVM_GETNEXTITEM, static_cast<WPARAM>(i), MAKELPARAM((flags), 0)))
+#define ListView_SortItems(hwnd, pfnCompare, lParamSort) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), LVM_SORTITEMS, static_cast<WPARAM>(lParamSort), reinterpret_cast<LPARAM>(pfnCompare))))
+#define ListView_GetItemCount(hwnd) NoonlitResult(static_cast<int>(SendMessageW((hwnd), LVM_GETITEMCOUNT, 0, 0)))
+#define ListView_GetItem(hwnd, pitem) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(pitem))))
+#define ListView_SetItem(hwnd, pitem) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(pitem))))
+#define ListView_InsertItem(hwnd, pitem) NoonlitResult(static_cast<int>(SendMessageW((hwnd), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pitem))))
+#define ListView_DeleteItem(hwnd, i) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), LVM_DELETEITEM, static_cast<WPARAM>(i), 0)))
+#define ListView_DeleteAllItems(hwnd) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), LVM_DELETEALLITEMS, 0, 0)))
+#define ListView_GetNextItem(hwnd, i, flags) NoonlitResult(static_cast<int>(SendMessageW((hwnd), LVM_GETNEXTITEM, static_cast<WPARAM>(i), MAKELPARAM((flags), 0))))
 #define ListView_GetItemRect(hwnd, i, prc, code) \
-    ((prc) ? ((prc)->left = (code), static_cast<BOOL>(SendMessageW((hwnd), LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(prc)))) \
-           : static_cast<BOOL>(SendMessageW((hwnd), LVM_GETITEMRECT, static_cast<WPARAM>(i), 0)))
-#define ListView_HitTest(hwnd, pinfo) static_cast<int>(SendMessageW((hwnd), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(pinfo)))
-#define ListView_EnsureVisible(hwnd, i, fPartialOK) static_cast<BOOL>(SendMessageW((hwnd), LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), MAKELPARAM((fPartialOK), 0)))
-#define ListView_InsertColumn(hwnd, iCol, pcol) static_cast<int>(SendMessageW((hwnd), LVM_INSERTCOLUMNW, static_cast<WPARAM>(iCol), reinterpret_cast<LPARAM>(pcol)))
-#define ListView_SetColumnWidth(hwnd, iCol, cx) static_cast<BOOL>(SendMessageW((hwnd), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(iCol), MAKELPARAM((cx), 0)))
-#define ListView_GetColumnWidth(hwnd, iCol) static_cast<int>(SendMessageW((hwnd), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(iCol), 0))
-#define ListView_GetTopIndex(hwnd) static_cast<int>(SendMessageW((hwnd), LVM_GETTOPINDEX, 0, 0))
-#define ListView_GetCountPerPage(hwnd) static_cast<int>(SendMessageW((hwnd), LVM_GETCOUNTPERPAGE, 0, 0))
-#define ListView_GetSelectedCount(hwnd) static_cast<UINT>(SendMessageW((hwnd), LVM_GETSELECTEDCOUNT, 0, 0))
-#define ListView_SetExtendedListViewStyle(hwnd, ex) static_cast<DWORD>(SendMessageW((hwnd), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(ex)))
-#define ListView_SetExtendedListViewStyleEx(hwnd, mask, ex) static_cast<DWORD>(SendMessageW((hwnd), LVM_SETEXTENDEDLISTVIEWSTYLE, static_cast<WPARAM>(mask), static_cast<LPARAM>(ex)))
-#define ListView_GetExtendedListViewStyle(hwnd) static_cast<DWORD>(SendMessageW((hwnd), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0))
-#define ListView_SetImageList(hwnd, himl, iImageList) reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), LVM_SETIMAGELIST, static_cast<WPARAM>(iImageList), reinterpret_cast<LPARAM>(himl)))
-#define ListView_GetItemState(hwnd, i, mask) static_cast<UINT>(SendMessageW((hwnd), LVM_GETITEMSTATE, static_cast<WPARAM>(i), static_cast<LPARAM>(mask)))
+    NoonlitResult((prc) ? ((prc)->left = (code), static_cast<BOOL>(SendMessageW((hwnd), LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(prc)))) \
+                        : static_cast<BOOL>(SendMessageW((hwnd), LVM_GETITEMRECT, static_cast<WPARAM>(i), 0)))
+#define ListView_HitTest(hwnd, pinfo) NoonlitResult(static_cast<int>(SendMessageW((hwnd), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(pinfo))))
+#define ListView_EnsureVisible(hwnd, i, fPartialOK) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), MAKELPARAM((fPartialOK), 0))))
+#define ListView_InsertColumn(hwnd, iCol, pcol) NoonlitResult(static_cast<int>(SendMessageW((hwnd), LVM_INSERTCOLUMNW, static_cast<WPARAM>(iCol), reinterpret_cast<LPARAM>(pcol))))
+#define ListView_SetColumnWidth(hwnd, iCol, cx) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(iCol), MAKELPARAM((cx), 0))))
+#define ListView_GetColumnWidth(hwnd, iCol) NoonlitResult(static_cast<int>(SendMessageW((hwnd), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(iCol), 0)))
+#define ListView_GetTopIndex(hwnd) NoonlitResult(static_cast<int>(SendMessageW((hwnd), LVM_GETTOPINDEX, 0, 0)))
+#define ListView_GetCountPerPage(hwnd) NoonlitResult(static_cast<int>(SendMessageW((hwnd), LVM_GETCOUNTPERPAGE, 0, 0)))
+#define ListView_GetSelectedCount(hwnd) NoonlitResult(static_cast<UINT>(SendMessageW((hwnd), LVM_GETSELECTEDCOUNT, 0, 0)))
+#define ListView_SetExtendedListViewStyle(hwnd, ex) NoonlitResult(static_cast<DWORD>(SendMessageW((hwnd), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(ex))))
+#define ListView_SetExtendedListViewStyleEx(hwnd, mask, ex) NoonlitResult(static_cast<DWORD>(SendMessageW((hwnd), LVM_SETEXTENDEDLISTVIEWSTYLE, static_cast<WPARAM>(mask), static_cast<LPARAM>(ex))))
+#define ListView_GetExtendedListViewStyle(hwnd) NoonlitResult(static_cast<DWORD>(SendMessageW((hwnd), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)))
+#define ListView_SetImageList(hwnd, himl, iImageList) NoonlitResult(reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), LVM_SETIMAGELIST, static_cast<WPARAM>(iImageList), reinterpret_cast<LPARAM>(himl))))
+#define ListView_GetItemState(hwnd, i, mask) NoonlitResult(static_cast<UINT>(SendMessageW((hwnd), LVM_GETITEMSTATE, static_cast<WPARAM>(i), static_cast<LPARAM>(mask))))
 #define ListView_SetItemState(hwnd, i, data, mask)                                              \
     do {                                                                                        \
         LVITEMW lvi_ {};                                                                        \
@@ -577,7 +589,7 @@ using NMLVDISPINFO = NMLVDISPINFOW;
 #define ListView_SetCheckState(hwnd, i, fCheck) \
     ListView_SetItemState(hwnd, i, INDEXTOSTATEIMAGEMASK((fCheck) ? 2 : 1), LVIS_STATEIMAGEMASK)
 #define ListView_GetCheckState(hwnd, i) \
-    static_cast<BOOL>(((static_cast<UINT>(SendMessageW((hwnd), LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_STATEIMAGEMASK)) >> 12) - 1))
+    NoonlitResult(static_cast<BOOL>(((static_cast<UINT>(SendMessageW((hwnd), LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_STATEIMAGEMASK)) >> 12) - 1)))
 #define ListView_GetItemText(hwnd, i, iSub, text, cchMax)                                       \
     do {                                                                                        \
         LVITEMW lvi_ {};                                                                        \
@@ -773,14 +785,16 @@ struct TVHITTESTINFO {
 };
 using LPTVHITTESTINFO = TVHITTESTINFO*;
 
-#define TreeView_InsertItem(hwnd, lpis) reinterpret_cast<HTREEITEM>(SendMessageW((hwnd), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(lpis)))
-#define TreeView_DeleteItem(hwnd, hitem) static_cast<BOOL>(SendMessageW((hwnd), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(hitem)))
-#define TreeView_DeleteAllItems(hwnd) static_cast<BOOL>(SendMessageW((hwnd), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)))
-#define TreeView_Expand(hwnd, hitem, code) static_cast<BOOL>(SendMessageW((hwnd), TVM_EXPAND, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(hitem)))
-#define TreeView_GetCount(hwnd) static_cast<UINT>(SendMessageW((hwnd), TVM_GETCOUNT, 0, 0))
-#define TreeView_SetImageList(hwnd, himl, iImage) reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), TVM_SETIMAGELIST, static_cast<WPARAM>(iImage), reinterpret_cast<LPARAM>(himl)))
-#define TreeView_GetImageList(hwnd, iImage) reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), TVM_GETIMAGELIST, static_cast<WPARAM>(iImage), 0))
-#define TreeView_GetNextItem(hwnd, hitem, code) reinterpret_cast<HTREEITEM>(SendMessageW((hwnd), TVM_GETNEXTITEM, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(hitem)))
+#define TreeView_InsertItem(hwnd, lpis) NoonlitResult(reinterpret_cast<HTREEITEM>(SendMessageW((hwnd), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(lpis))))
+#define TreeView_DeleteItem(hwnd, hitem) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(hitem))))
+#define TreeView_DeleteAllItems(hwnd) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT))))
+#define TreeView_Expand(hwnd, hitem, code) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TVM_EXPAND, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(hitem))))
+#define TreeView_GetIndent(hwnd) NoonlitResult(static_cast<UINT>(SendMessageW((hwnd), TVM_GETINDENT, 0, 0)))
+#define TreeView_SetIndent(hwnd, indent) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TVM_SETINDENT, static_cast<WPARAM>(indent), 0)))
+#define TreeView_GetCount(hwnd) NoonlitResult(static_cast<UINT>(SendMessageW((hwnd), TVM_GETCOUNT, 0, 0)))
+#define TreeView_SetImageList(hwnd, himl, iImage) NoonlitResult(reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), TVM_SETIMAGELIST, static_cast<WPARAM>(iImage), reinterpret_cast<LPARAM>(himl))))
+#define TreeView_GetImageList(hwnd, iImage) NoonlitResult(reinterpret_cast<HIMAGELIST>(SendMessageW((hwnd), TVM_GETIMAGELIST, static_cast<WPARAM>(iImage), 0)))
+#define TreeView_GetNextItem(hwnd, hitem, code) NoonlitResult(reinterpret_cast<HTREEITEM>(SendMessageW((hwnd), TVM_GETNEXTITEM, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(hitem))))
 #define TreeView_GetChild(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_CHILD)
 #define TreeView_GetNextSibling(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_NEXT)
 #define TreeView_GetPrevSibling(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_PREVIOUS)
@@ -789,15 +803,16 @@ using LPTVHITTESTINFO = TVHITTESTINFO*;
 #define TreeView_GetNextVisible(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_NEXTVISIBLE)
 #define TreeView_GetSelection(hwnd) TreeView_GetNextItem(hwnd, nullptr, TVGN_CARET)
 #define TreeView_GetRoot(hwnd) TreeView_GetNextItem(hwnd, nullptr, TVGN_ROOT)
-#define TreeView_Select(hwnd, hitem, code) static_cast<BOOL>(SendMessageW((hwnd), TVM_SELECTITEM, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(hitem)))
+#define TreeView_Select(hwnd, hitem, code) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TVM_SELECTITEM, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(hitem))))
 #define TreeView_SelectItem(hwnd, hitem) TreeView_Select(hwnd, hitem, TVGN_CARET)
-#define TreeView_GetItem(hwnd, pitem) static_cast<BOOL>(SendMessageW((hwnd), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(pitem)))
-#define TreeView_SetItem(hwnd, pitem) static_cast<BOOL>(SendMessageW((hwnd), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(pitem)))
-#define TreeView_HitTest(hwnd, lpht) reinterpret_cast<HTREEITEM>(SendMessageW((hwnd), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(lpht)))
-#define TreeView_EnsureVisible(hwnd, hitem) static_cast<BOOL>(SendMessageW((hwnd), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(hitem)))
-#define TreeView_GetVisibleCount(hwnd) static_cast<UINT>(SendMessageW((hwnd), TVM_GETVISIBLECOUNT, 0, 0))
+#define TreeView_GetItem(hwnd, pitem) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(pitem))))
+#define TreeView_SetItem(hwnd, pitem) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(pitem))))
+#define TreeView_HitTest(hwnd, lpht) NoonlitResult(reinterpret_cast<HTREEITEM>(SendMessageW((hwnd), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(lpht))))
+#define TreeView_EnsureVisible(hwnd, hitem) NoonlitResult(static_cast<BOOL>(SendMessageW((hwnd), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(hitem))))
+#define TreeView_GetVisibleCount(hwnd) NoonlitResult(static_cast<UINT>(SendMessageW((hwnd), TVM_GETVISIBLECOUNT, 0, 0)))
 #define TreeView_GetItemRect(hwnd, hitem, prc, code) \
-    (*reinterpret_cast<HTREEITEM*>(prc) = (hitem), static_cast<BOOL>(SendMessageW((hwnd), TVM_GETITEMRECT, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(prc))))
+    NoonlitResult((std::memcpy((prc), &(hitem), sizeof(HTREEITEM)), \
+                   static_cast<BOOL>(SendMessageW((hwnd), TVM_GETITEMRECT, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(prc)))))
 
 // ---- Combo box
 

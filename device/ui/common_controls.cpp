@@ -1,14 +1,34 @@
 // device/ui/common_controls.cpp: InitCommonControlsEx, which registers the control classes.
 #include "device/ui/commctrl.h"
 
+#include <mutex>
+
+namespace Controls {
+bool RegisterTabControlClass();
+bool RegisterListViewClass();
+bool RegisterTreeViewClass();
+} // namespace Controls
+
+namespace {
+
+bool RegisterAll()
+{
+    static std::mutex lock;
+    std::scoped_lock guard(lock);
+    return RegisterBasicControls() && Controls::RegisterTabControlClass() && Controls::RegisterListViewClass() &&
+           Controls::RegisterTreeViewClass();
+}
+
+} // namespace
+
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* lpInitCtrls)
 {
     if (!lpInitCtrls || lpInitCtrls->dwSize != sizeof(INITCOMMONCONTROLSEX))
         return FALSE;
-    return RegisterBasicControls() ? TRUE : FALSE;
+    return RegisterAll() ? TRUE : FALSE;
 }
 
 void WINAPI InitCommonControls()
 {
-    RegisterBasicControls();
+    RegisterAll();
 }

@@ -14,7 +14,8 @@
 // 4. Headless (nobody at the screen): each opening and ending is written to log/dialog.log. When
 //    the loop is idle it takes the oldest scripted press (QueueDialogPress, any process of the
 //    device, e.g. noonlit-emu press ID) and presses that button on the dialog. Without one the
-//    dialog stays open until a script, a test (PressDialogButton from any thread) or a person
+//    dialog stays open until a script, a test (PressDialogButton from any thread), a request of
+//    the dialog driver (device/ui/dialog_driver.h, taken at the same idle points) or a person
 //    acts, or, when the device setting "dialog.patience_ms" is above 0, until that much host
 //    time has passed without any message, which ends it with IDCANCEL (logged as abandoned).
 #pragma once

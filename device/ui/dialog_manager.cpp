@@ -15,6 +15,7 @@
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
 #include "device/ui/answer_queue.h"
+#include "device/ui/dialog_driver.h"
 #include "device/ui/dialog_script.h"
 #include "device/ui/shell_chrome.h"
 #include "device/win/window_api.h"
@@ -35,6 +36,7 @@ struct DialogState {
     bool destroyed = false;                        // modal: the window is gone
     std::atomic<bool> ended {false};
     std::atomic<INT_PTR> result {0};
+    HFONT font = nullptr;                          // the template's DS_SETFONT font, the dialog's
 };
 
 std::mutex s_modalLock;                            // guards s_modal
@@ -73,7 +75,13 @@ LRESULT DefaultHandling(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam)
         SendMessageW(hdlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(hdlg, IDCANCEL)));
         return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(StateOf(hdlg) ? StateOf(hdlg)->font : nullptr);
     case WM_NCDESTROY:
+        if (DialogState* state = StateOf(hdlg); state && state->font) {
+            DeleteObject(state->font);
+            state->font = nullptr;
+        }
         if (DialogState* state = StateOf(hdlg); state && state->modal) {
             if (!state->ended)
                 state->result = IDCANCEL;
@@ -121,7 +129,21 @@ HWND FirstTabStop(HWND hdlg)
     return nullptr;
 }
 
-bool CreateItems(HWND hdlg, HINSTANCE instance, const DialogTemplate& t)
+// The template's font: its face at its point size, or nullptr without DS_SETFONT.
+HFONT TemplateFont(const DialogTemplate& t)
+{
+    if (!(t.style & DS_SETFONT) || !t.font || t.pointSize <= 0)
+        return nullptr;
+    LOGFONTW lf {};
+    lf.lfHeight = -(t.pointSize * 96 + 36) / 72;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::u16string_view face(t.font);
+    face.copy(lf.lfFaceName, std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    return CreateFontIndirectW(&lf);
+}
+
+bool CreateItems(HWND hdlg, HINSTANCE instance, const DialogTemplate& t, HFONT font)
 {
     for (size_t i = 0; i < t.itemCount; ++i) {
         const DialogItemTemplate& item = t.items[i];
@@ -133,6 +155,8 @@ bool CreateItems(HWND hdlg, HINSTANCE instance, const DialogTemplate& t)
                                        instance, nullptr);
         if (!control)
             return false;
+        if (font)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     return true;
 }
@@ -154,7 +178,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, const std::
     state->modal = modal;
     SetWindowLongPtrW(hdlg, kStateSlot, reinterpret_cast<LONG_PTR>(state));
     SetWindowLongPtrW(hdlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
-    if (!CreateItems(hdlg, instance, t)) {
+    state->font = TemplateFont(t);
+    if (!CreateItems(hdlg, instance, t, state->font)) {
         DWORD error = GetLastError();
         DestroyWindow(hdlg);
         if (modal)
@@ -190,6 +215,7 @@ INT_PTR RunModal(HWND hdlg, HWND owner)
         UpdateWindow(hdlg);
     }
     Dialogs::Log("open " + name + " " + HandleText(hdlg) + " owner=" + HandleText(owner));
+    AnswerServedRequestEarly("dialog " + name);
     int64_t patience = ReadDeviceSettingInt("dialog.patience_ms", 0);
     auto idleSince = std::chrono::steady_clock::now();
     int steps = 0;
@@ -214,6 +240,7 @@ INT_PTR RunModal(HWND hdlg, HWND owner)
                 idleSince = std::chrono::steady_clock::now();
                 continue;
             }
+            ServeDialogRequests(hdlg);
         }
         auto idle = std::chrono::steady_clock::now() - idleSince;
         if (patience > 0 && idle >= std::chrono::milliseconds(patience)) {

@@ -39,6 +39,8 @@ struct DialogTemplate {
     const DialogItemTemplate* items;
     size_t itemCount;
     const char16_t* name = nullptr;    // optional name for lookups by string
+    const char16_t* font = nullptr;    // with DS_SETFONT: the face ("Tahoma": the system face)
+    int pointSize = 0;                 // and its size in points (96 pixels to the inch)
 };
 
 #define NOONLIT_DIALOG_ITEMS(items) items, sizeof(items) / sizeof((items)[0])

@@ -75,6 +75,7 @@ void ForgetWindow(HWND hwnd)
     std::scoped_lock lock(Lock());
     if (s_capture == hwnd)
         s_capture = nullptr;
+    ForgetScrollTrack(hwnd);
     if (s_focus == hwnd)
         s_focus = nullptr;
     if (s_active == hwnd)
@@ -125,6 +126,15 @@ HWND InjectStylus(StylusAction action, POINT screen)
         msg.wParam = action == StylusAction::Up ? 0 : MK_LBUTTON;
         msg.lParam = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)),
                                 static_cast<WORD>(static_cast<SHORT>(y)));
+        // On a scroll bar, or holding a bar's thumb: the non-client messages, with the screen point.
+        int bar = action == StylusAction::Down && !s_capture ? User::ScrollBarAt(*window, POINT {x, y}) : HTNOWHERE;
+        if (bar != HTNOWHERE || (s_capture == target && User::TracksScrollBar(target))) {
+            msg.message = action == StylusAction::Down ? WM_NCLBUTTONDOWN
+                          : action == StylusAction::Move ? WM_NCMOUSEMOVE : WM_NCLBUTTONUP;
+            msg.wParam = static_cast<WPARAM>(bar != HTNOWHERE ? bar : HTVSCROLL);
+            msg.lParam = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(screen.x)),
+                                    static_cast<WORD>(static_cast<SHORT>(screen.y)));
+        }
         msg.time = static_cast<DWORD>(DeviceNowTicks() / 10000);
         msg.pt = screen;
         queue = window->queue;

@@ -81,3 +81,6 @@ BOOL WINAPI SetScrollRange(HWND hwnd, int nBar, int nMinPos, int nMaxPos, BOOL b
 BOOL WINAPI GetScrollRange(HWND hwnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos);
 BOOL WINAPI ShowScrollBar(HWND hwnd, int wBar, BOOL bShow);
 BOOL WINAPI EnableScrollBar(HWND hwnd, UINT wSBflags, UINT wArrows);
+
+// Registers the SCROLLBAR control class in this process (a second call is a no-op).
+bool RegisterScrollBarClass();

@@ -44,6 +44,10 @@
 #define WM_SETICON 0x0080
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
 #define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -85,6 +89,12 @@
 #define WM_CAPTURECHANGED 0x0215
 #define WM_USER 0x0400
 #define WM_APP 0x8000
+
+// Hit-test codes of the non-client area (WM_NCLBUTTONDOWN's wParam).
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTHSCROLL 6
+#define HTVSCROLL 7
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L

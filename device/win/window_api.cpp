@@ -208,6 +208,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 
     CREATESTRUCTW cs {lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, y, x,
                       static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+    // WM_NCCREATE first (the controls make their state there); its answer is not asked.
+    User::Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs));
+    if (!User::Find(hwnd))
+        return nullptr;
     if (User::Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -541,9 +545,13 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return User::CopyText(window->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     }
     case WM_GETTEXTLENGTH: return GetWindowTextLengthW(hWnd);
+    case WM_NCCREATE:      return TRUE;
     case WM_CLOSE:         DestroyWindow(hWnd); return 0;
     case WM_ERASEBKGND:    return User::EraseBackground(hWnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
     case WM_PAINT:         User::PaintNothing(hWnd); return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONUP:   User::NonClientStylus(hWnd, Msg, wParam, lParam); return 0;
     }
     return 0;
 }

@@ -39,4 +39,20 @@ HWND WindowNeedingPaint(DWORD threadId, const MessageMatch& match);
 // Where the stylus last was, in screen coordinates (MSG.pt of queued messages).
 POINT LastStylusPoint();
 
+// A context for the window's client area, border and scroll bars (client coordinates); needs Lock().
+HDC MakeNonClientDc(Window& window);
+
+// Scroll bars (scroll_bar.cpp). Draws the window's border and its bars of WS_VSCROLL and
+// WS_HSCROLL into its surface (after each of its paints).
+void PaintNonClient(HWND hwnd);
+// Draws a bar with state S in RC.
+void DrawScrollBar(HDC hdc, const RECT& rc, bool vertical, const ScrollBarState& s, bool enabled);
+// HTVSCROLL or HTHSCROLL when the client point lies on one of the window's bars, else HTNOWHERE.
+int ScrollBarAt(const Window& window, POINT client);
+// The stylus holds the thumb of one of the window's bars (its moves and lift go to the bar).
+bool TracksScrollBar(HWND hwnd);
+// WM_NCLBUTTONDOWN, WM_NCMOUSEMOVE and WM_NCLBUTTONUP on a bar (lParam: screen point).
+void NonClientStylus(HWND hwnd, UINT msg, WPARAM hit, LPARAM screen);
+void ForgetScrollTrack(HWND hwnd);
+
 } // namespace User

@@ -12,6 +12,7 @@
 #include "device/base/device_folder.h"
 #include "device/base/device_log.h"
 #include "device/base/store.h"
+#include "device/win/window_api.h"
 #include "device/sys/device_clock.h"
 
 namespace User {
@@ -325,8 +326,9 @@ void WakeAllQueues()
 RECT ClientRect(const Window& window)
 {
     int inset = (window.style & (WS_BORDER | WS_DLGFRAME)) ? 1 : 0;
-    LONG w = std::max<LONG>(0, window.rect.right - window.rect.left - 2 * inset);
-    LONG h = std::max<LONG>(0, window.rect.bottom - window.rect.top - 2 * inset);
+    LONG bar = GetSystemMetrics(SM_CXVSCROLL);
+    LONG w = std::max<LONG>(0, window.rect.right - window.rect.left - 2 * inset - ((window.style & WS_VSCROLL) ? bar : 0));
+    LONG h = std::max<LONG>(0, window.rect.bottom - window.rect.top - 2 * inset - ((window.style & WS_HSCROLL) ? bar : 0));
     return RECT {0, 0, w, h};
 }
 

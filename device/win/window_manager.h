@@ -33,6 +33,16 @@ struct WindowClass {
     int windows = 0;                       // live windows of the class
 };
 
+// A scroll bar's numbers (SCROLLINFO's); the window's own bars and a SCROLLBAR control's.
+struct ScrollBarState {
+    int min = 0;
+    int max = 100;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    UINT disabledArrows = 0;               // ESB_*
+};
+
 struct Window {
     HWND hwnd = nullptr;
     WindowClass* cls = nullptr;
@@ -56,6 +66,7 @@ struct Window {
     bool destroying = false;
     std::shared_ptr<Surface> surface;      // top-level windows: what the window draws into
     std::shared_ptr<DisplayList> recording; // what the window's contexts draw, when asked
+    ScrollBarState bars[3];                // SB_HORZ, SB_VERT, SB_CTL
 };
 
 std::recursive_mutex& Lock();
@@ -127,7 +138,8 @@ void WakeAllQueues();
 
 // Screen position of the window's client area's top-left corner.
 POINT ClientOrigin(const Window& window);
-RECT ClientRect(const Window& window);     // (0, 0, width, height) of the client area
+// (0, 0, width, height) of the client area: the window less its border and its scroll bars.
+RECT ClientRect(const Window& window);
 bool IsVisibleThroughAncestors(const Window& window);
 
 // Calls a window procedure; an exception it throws is logged and the result is 0.

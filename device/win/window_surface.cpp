@@ -55,8 +55,9 @@ std::shared_ptr<Surface>& DesktopSurface()
     return *desktop;
 }
 
-// A context for the window's client area; needs User::Lock().
-HDC MakeWindowDc(Window& window, const RECT* limit)
+// A context for the window's client area (with NONCLIENT: and its border and scroll bars, in
+// client coordinates); needs User::Lock().
+HDC MakeWindowDc(Window& window, const RECT* limit, bool nonClient = false)
 {
     Window* root = RootOf(&window);
     if (!root || !root->surface)
@@ -64,6 +65,12 @@ HDC MakeWindowDc(Window& window, const RECT* limit)
     POINT client = User::ClientOrigin(window);
     POINT origin {client.x - root->rect.left, client.y - root->rect.top};
     RECT clip = User::ClientRect(window);
+    if (nonClient) {
+        int bar = GetSystemMetrics(SM_CXVSCROLL);
+        int inset = (window.style & (WS_BORDER | WS_DLGFRAME)) ? 1 : 0;
+        clip = RECT {-inset, -inset, clip.right + ((window.style & WS_VSCROLL) ? bar : 0) + inset,
+                     clip.bottom + ((window.style & WS_HSCROLL) ? bar : 0) + inset};
+    }
     for (Window* w = &window; w && w->parent; w = User::Find(w->parent)) {
         Window* parent = User::Find(w->parent);
         if (!parent)
@@ -90,8 +97,8 @@ void DrawBorders(Surface& screen, HWND hwnd)
         return;
     if (window->style & (WS_BORDER | WS_DLGFRAME)) {
         POINT o = User::ClientOrigin(*window);
-        RECT r {o.x - 1, o.y - 1, o.x + User::ClientRect(*window).right + 1,
-                o.y + User::ClientRect(*window).bottom + 1};
+        RECT r {o.x - 1, o.y - 1, o.x - 1 + (window->rect.right - window->rect.left),
+                o.y - 1 + (window->rect.bottom - window->rect.top)};
         for (int x = r.left; x < r.right; ++x)
             for (int y : {r.top, static_cast<int>(r.bottom - 1)})
                 if (screen.Contains(x, y))
@@ -108,6 +115,11 @@ void DrawBorders(Surface& screen, HWND hwnd)
 } // namespace
 
 namespace User {
+
+HDC MakeNonClientDc(Window& window)
+{
+    return MakeWindowDc(window, nullptr, true);
+}
 
 void AttachSurface(Window& window)
 {
@@ -180,9 +192,10 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 {
     if (!lpPaint)
         return FALSE;
-    BOOL deleted = DeleteDC(lpPaint->hdc);
+    BOOL done = DeleteDC(lpPaint->hdc);
+    User::PaintNonClient(hWnd);
     NoteDrawn(hWnd);
-    return deleted;
+    return done;
 }
 
 HDC WINAPI GetDC(HWND hWnd)

@@ -9,6 +9,7 @@
 #include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 #include "item/entry/today_settings.h"
+#include "item/program_launch.h"
 
 namespace {
 
@@ -26,24 +27,16 @@ bool IsPocketPcPlatform()
 // nothing when the path is missing or the program cannot be started.
 void RunSettingsProgram()
 {
-    HKEY key = nullptr;
-    const LPCWSTR pathKey = u"Software\\Varnow\\Noonlit\\Path";
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, pathKey, 0, 0, &key) != ERROR_SUCCESS)
+    const RegistryText tune = ReadRegistryText(u"Software\\Varnow\\Noonlit\\Path", u"TUNE", 512);
+    if (!tune.read)
         return;
-    WCHAR path[256] = {};                   // 512 bytes; the last unit stays the terminator
-    DWORD size = sizeof path - sizeof path[0];
-    auto* bytes = reinterpret_cast<BYTE*>(path);
-    if (RegQueryValueExW(key, u"TUNE", nullptr, nullptr, bytes, &size) == ERROR_SUCCESS) {
-        WCHAR args[] = u"-NOREFRESH";
-        PROCESS_INFORMATION pi {};
-        if (CreateProcessW(path, args, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                           &pi)) {
-            WaitForSingleObject(pi.hProcess, INFINITE);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-        }
-    }
-    RegCloseKey(key);
+    WCHAR args[] = u"-NOREFRESH";
+    PROCESS_INFORMATION pi {};
+    if (!CreateProcessW(tune.text.c_str(), args, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi))
+        return;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "settings/envfile/env_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -349,6 +350,12 @@ void PumpAndPaint()
         DispatchMessageW(&msg);
     for (const Today::ShownItem& item : Today::ShownItems())
         UpdateWindow(item.hwnd);
+}
+
+void SaveSnapshot(const char* name)
+{
+    if (const char* folder = std::getenv("NOONVIEW_SNAPSHOTS"))
+        EXPECT_TRUE(SaveScreenPng(std::filesystem::path(folder) / name));
 }
 
 bool WaitForLog(const char* channel, const std::string& text)

@@ -107,6 +107,8 @@ DWORD CreateOutlookDatabases();
 void SetItemValue(const char16_t* name, DWORD type, const void* data, DWORD size);
 // Dispatches what this thread's queue holds, then paints every item the Today shell shows.
 void PumpAndPaint();
+// With NOONVIEW_SNAPSHOTS naming a folder, saves the device's screen there as NAME (a PNG).
+void SaveSnapshot(const char* name);
 // Waits up to 20 s for TEXT in the device log's CHANNEL.
 bool WaitForLog(const char* channel, const std::string& text);
 // Text that never comes within 300 ms (for starts that must not happen).

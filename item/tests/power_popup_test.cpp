@@ -124,6 +124,7 @@ TEST_F(PowerPopupTest, BarsShowBatteriesMemoryStoreAndOneCard)
         EXPECT_EQ(14 * b.style, fill->src.y);
     }
     EXPECT_EQ(nullptr, Fill(blits, 62, d + 160 + 17));   // the missing cards' bars stay empty
+    itemtest::SaveSnapshot("power-popup.png");
 }
 
 TEST_F(PowerPopupTest, ExternalPowerAndAnUnknownLevel)

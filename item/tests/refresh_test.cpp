@@ -199,6 +199,31 @@ TEST_F(ItemTest, ErasingAsksTheHostForItsWatermark)
     EXPECT_GE(itemtest::g_watermarks, 1);
 }
 
+// Off a Pocket PC the item asks the host for no colours: separators are 2-pixel grey lines and
+// the background is erased by the default handling, not the host's watermark.
+TEST_F(ItemTest, OffPocketPcSeparatorsAreTwoPixelGreyAndErasingIsLeftToTheDefault)
+{
+    WriteSettings([](EnvSettings& s) { itemtest::ShowOnly(s, {2, 5}); });
+    ASSERT_NE(nullptr, Start());
+    struct Case { bool pocketPc; COLORREF color; int width; int watermarks; };
+    const Case cases[] = {{true, RGB(0x7B, 0x8C, 0xA5), 1, 1}, {false, RGB(0x80, 0x80, 0x80), 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pocketPc);
+        Item().pocketPc = c.pocketPc;
+        LoadItem(m_item);
+        const auto drawn = Paint();
+        const std::vector<DrawnLine> lines = drawn->Lines();
+        ASSERT_EQ(1u, lines.size());                    // the separator above the alarm panel
+        EXPECT_EQ(c.color, lines[0].color);
+        EXPECT_EQ(c.width, lines[0].width);
+        itemtest::g_watermarks = 0;
+        HDC hdc = GetDC(m_item);
+        SendMessageW(m_item, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+        ReleaseDC(m_item, hdc);
+        EXPECT_EQ(c.watermarks, itemtest::g_watermarks);
+    }
+}
+
 TEST_F(ItemTest, UnloadReleasesTheSchedulePanelAndTerminatesTheLibraryOnce)
 {
     ScheduleOnly(4, 0, 1, 1);

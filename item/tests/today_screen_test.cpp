@@ -74,12 +74,6 @@ protected:
         itemtest::PumpAndPaint();
     }
 
-    static void Snapshot(const char* name)
-    {
-        if (const char* folder = std::getenv("NOONVIEW_SNAPSHOTS"))
-            EXPECT_TRUE(SaveScreenPng(std::filesystem::path(folder) / name));
-    }
-
     HWND m_shown = nullptr;
 };
 
@@ -98,7 +92,7 @@ TEST_F(TodayScreenTest, DefaultSettingsFileShowsFiveDrawnPanels)
     for (const DrawnLine& line : drawn->Lines())
         separators += line.points.size() == 2 && line.points[0].x == 5 && line.points[1].x == 235;
     EXPECT_EQ(4u, separators);
-    Snapshot("today-default.png");
+    itemtest::SaveSnapshot("today-default.png");
 }
 
 TEST_F(TodayScreenTest, EveryPanelFilledWithPicturesOnEitherSide)
@@ -136,7 +130,7 @@ TEST_F(TodayScreenTest, EveryPanelFilledWithPicturesOnEitherSide)
         EXPECT_NE(nullptr, drawn->FindText(u"8[화]"));
         EXPECT_NE(nullptr, drawn->FindText(u"- "));
         EXPECT_EQ(2u, drawn->TextsContaining(u"다음 알람이 없습니다").size());
-        Snapshot(left ? "today-panels-left.png" : "today-panels-right.png");
+        itemtest::SaveSnapshot(left ? "today-panels-left.png" : "today-panels-right.png");
         Today::StopShell();
     }
 }
@@ -170,7 +164,7 @@ TEST_F(TodayScreenTest, SyncTapFetchesTheWeekFromTheWeatherServerAndRedrawsTheSt
     ASSERT_TRUE(redrawn) << drawn->Describe() << ReadDeviceLog("process");
     for (const char16_t* day : {u"12[토]", u"13[일]", u"14[월]", u"15[화]"})
         EXPECT_NE(nullptr, drawn->FindText(day)) << WideToUtf8(day);
-    Snapshot("today-weather-synced.png");
+    itemtest::SaveSnapshot("today-weather-synced.png");
 }
 
 } // namespace

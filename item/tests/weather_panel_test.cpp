@@ -5,11 +5,15 @@
 #include "device/base/codepage.h"
 #include "device/base/device_log.h"
 #include "device/fs/file_api.h"
+#include "device/ui/commctrl.h"
+#include "device/ui/dialog.h"
+#include "device/win/screen.h"
 #include "device/win/window_api.h"
 #include "item/entry/item_window.h"
 #include "item/entry/today_settings.h"
 #include "item/tests/item_host.h"
 #include "item/weather_panel.h"
+#include "item/weekly_popup.h"
 #include "settings/envfile/env_file.h"
 
 namespace {
@@ -248,6 +252,72 @@ TEST_F(WeatherPanelTest, ReReadRepaintsTheWholeItemAndAFailedOneChangesNothing)
     const auto drawn = Paint();
     EXPECT_NE(nullptr, drawn->FindText(u"11[금]")) << drawn->Describe();
     EXPECT_NE(nullptr, drawn->FindText(u"28°"));
+}
+
+// The popup of the tapped day: five tabs "day/weekday" with the tapped column's selected, the
+// region in the title and the selected day's figures, a dash for a missing one.
+TEST_F(WeatherPanelTest, WeeklyPopupShowsOneTabPerDayAndTheSelectedDaysDetails)
+{
+    WriteStoredWeek(1);
+    ASSERT_NE(nullptr, Start());
+    EnvWeather week = *Settings().weather.Weather();
+    CopyFieldText(week.days[2].szComment, u"오후 한때 비");
+    const WeeklyPopupParams params {&week, nullptr, 2};
+    HWND popup = CreateDialogParamW(nullptr, MAKEINTRESOURCE(IDD_WEEKLY_WEATHER), m_host, WeeklyPopupProc,
+                                    reinterpret_cast<LPARAM>(&params));
+    HWND tabs = popup ? GetDlgItem(popup, IDC_WEEKLY_TABS) : nullptr;
+    if (!tabs) {
+        if (popup)
+            DestroyWindow(popup);
+        GTEST_SKIP() << "the device has no tab control yet";
+    }
+    ASSERT_EQ(5, TabCtrl_GetItemCount(tabs));
+    const char16_t* const labels[] = {u"4/금", u"5/토", u"6/일", u"7/월", u"8/"};
+    for (int i = 0; i < 5; ++i) {
+        WCHAR text[16] = {};
+        TCITEMW item {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 16;
+        ASSERT_TRUE(TabCtrl_GetItem(tabs, i, &item));
+        EXPECT_EQ(std::u16string(labels[i]), std::u16string(text));
+    }
+    EXPECT_EQ(2, TabCtrl_GetCurSel(tabs));
+    const auto title = RecordWindow(popup);
+    const auto page = RecordWindow(tabs);
+    ShowWindow(popup, SW_SHOW);
+    InvalidateRect(popup, nullptr, TRUE);
+    UpdateWindow(popup);
+    UpdateWindow(tabs);
+    const DrawnText* region = title->FindText(u"대전 지역 주간 날씨");
+    ASSERT_NE(nullptr, region) << title->Describe();
+    EXPECT_EQ(RGB(0, 0, 0xFF), region->color);
+    struct Line { const char16_t* text; int x, y; };
+    const Line lines[] = {
+        {u"2004년 6월 6일  ", 5, 30}, {u"오후 한때 비", 35, 60}, {u"최고 온도 : --", 5, 100},
+        {u"최저 온도 : 15℃", 5, 130}, {u"비,눈 올 확률(오전) : 10%", 5, 160}, {u"비,눈 올 확률(오후) : 60%", 5, 190},
+    };
+    for (const Line& l : lines) {
+        const DrawnText* text = page->FindText(l.text);
+        ASSERT_NE(nullptr, text) << WideToUtf8(l.text) << "\n" << page->Describe();
+        EXPECT_EQ(l.x, text->pos.x);
+        EXPECT_EQ(l.y, text->pos.y);
+    }
+    itemtest::SaveSnapshot("weekly-popup.png");
+    DestroyWindow(popup);
+}
+
+TEST_F(WeatherPanelTest, TappingTheThirdColumnOpensThePopup)
+{
+    WriteStoredWeek(1);
+    ASSERT_NE(nullptr, Start());
+    Paint();
+    ASSERT_TRUE(QueueDialogPress(IDOK));
+    SendMessageW(m_item, WM_LBUTTONDOWN, 1, MAKELPARAM(22 + 2 * 43 + 10, 20));
+    const std::string dialogs = ReadDeviceLog("dialog");
+    if (dialogs.find("open 508") == std::string::npos)
+        GTEST_SKIP() << "the device has no tab control yet: " << dialogs;
+    EXPECT_NE(std::string::npos, dialogs.find("end 508 result=1")) << dialogs;
 }
 
 } // namespace

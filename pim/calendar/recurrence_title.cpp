@@ -10,10 +10,18 @@ constexpr int kEveryDay = 127;
 constexpr int kWeekdays = 62;     // Monday to Friday
 constexpr int kWeekend = 65;      // Sunday and Saturday
 
+// VALUE in decimal digits, a minus sign first when negative.
 std::u16string Number(int value)
 {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
+    std::u16string digits;
+    long long rest = value < 0 ? -static_cast<long long>(value) : value;
+    do {
+        digits.insert(digits.begin(), char16_t(u'0' + rest % 10));
+        rest /= 10;
+    } while (rest);
+    if (value < 0)
+        digits.insert(digits.begin(), u'-');
+    return digits;
 }
 
 // Names of the mask's days from Sunday to Saturday, separated by ", ".

@@ -3,7 +3,7 @@
 #include "pim/store/db_store.h"
 #include "pimvale/frame.h"
 
-int PVL_ReadPNTAPT(int backward, DWORD startOid, int& moreForward, int& moreBackward,
+int PVL_ReadPNTAPT(int backward, CEOID startOid, int& moreForward, int& moreBackward,
                    CkPtrList& list, WCHAR* location, int count)
 {
     CkDbStore* store = LibraryStore();

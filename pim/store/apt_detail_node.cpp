@@ -20,10 +20,9 @@ bool IsSeparator(WCHAR c)
     return c == u',' || c == u';';
 }
 
-// Splits TEXT at commas and semicolons (a blank right after a separator or at the start is not
-// part of the name; an empty name is none) and enters into NODE the bit index the category view
-// gives each name (-1 when it has none). A 33rd name and the rest are ignored with a note.
-void FillCategories(const WCHAR* text, _stAptNode& node)
+} // namespace
+
+void FillCategoryIndexes(const WCHAR* text, int32_t& count, int32_t (&indexes)[32])
 {
     if (!text[0])
         return;
@@ -35,20 +34,18 @@ void FillCategories(const WCHAR* text, _stAptNode& node)
         while (*end && !IsSeparator(*end))
             ++end;
         if (end > p) {
-            if (node.nCateCount == kMaxCategories) {
+            if (count == kMaxCategories) {
                 MessageBoxW(LibraryClientWindow(), u"최대 그릅 선택을 넘었습니다", u"그릅", MB_OK);
                 return;
             }
             const std::u16string name(p, end);
-            node.nCategories[node.nCateCount++] = PVL_CATE_GetCateID(name.c_str());
+            indexes[count++] = PVL_CATE_GetCateID(name.c_str());
         }
         if (!*end)
             return;
         p = end + 1;
     }
 }
-
-} // namespace
 
 _stAptNode MakeAptNode(const _stAptNodeDetail& d)
 {
@@ -78,6 +75,6 @@ _stAptNode MakeAptNode(const _stAptNodeDetail& d)
         node.dwMarks |= 0x4;
     if (d.arRecipients.GetSize() > 0)
         node.dwMarks |= 0x8;
-    FillCategories(d.szCategories, node);
+    FillCategoryIndexes(d.szCategories, node.nCateCount, node.nCategories);
     return node;
 }

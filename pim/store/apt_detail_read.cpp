@@ -45,24 +45,6 @@ bool SameDate(const SYSTEMTIME& a, const SYSTEMTIME& b)
     return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay;
 }
 
-// The BSTR's text into FIELD (63 characters at most), FALLBACK when empty; the BSTR is freed.
-void TakeText(CkOutlookAccess& outlook, BSTR text, WCHAR (&field)[64], const WCHAR* fallback)
-{
-    CopyText(field, text && text[0] ? text : fallback);
-    if (text)
-        outlook.FreeString(text);
-}
-
-template <typename Getter>
-bool ReadText(CkOutlookAccess& outlook, Getter get, WCHAR (&field)[64], const WCHAR* fallback)
-{
-    BSTR text = nullptr;
-    if (FAILED(get(&text)))
-        return false;
-    TakeText(outlook, text, field, fallback);
-    return true;
-}
-
 bool ReadTimes(CkOutlookAccess& outlook, IAppointment& apt, _stAptNodeDetail& d)
 {
     DATE start = 0, end = 0;
@@ -210,6 +192,13 @@ void PlaceOccurrence(const SYSTEMTIME& when, _stAptNodeDetail& d)
 
 } // namespace
 
+void TakeText(CkOutlookAccess& outlook, BSTR text, WCHAR (&field)[64], const WCHAR* fallback)
+{
+    CopyText(field, text && text[0] ? text : fallback);
+    if (text)
+        outlook.FreeString(text);
+}
+
 bool GetAppointment(CkOutlookAccess& outlook, uint32_t oid, ComHold<IAppointment>& out)
 {
     ComHold<IDispatch> item;
@@ -263,7 +252,7 @@ void FreeNote(CEBLOB& note)
     note.dwCount = 0;
 }
 
-int PVL_GetAptDetail(_stAptNodeDetail* detail, long oid, int occurrence, SYSTEMTIME* when)
+int PVL_GetAptDetail(_stAptNodeDetail* detail, CEOID oid, int occurrence, SYSTEMTIME* when)
 {
     if (!detail)
         return 0;

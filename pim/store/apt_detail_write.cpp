@@ -19,17 +19,6 @@ constexpr uint32_t kRecurringReset = APT_CHANGE_SUBJECT | APT_CHANGE_LOCATION |
                                      APT_CHANGE_SENSITIVITY | APT_CHANGE_REMINDER |
                                      APT_CHANGE_RECIPIENTS | APT_CHANGE_NOTE;
 
-template <typename Setter>
-bool PutText(Setter put, const WCHAR* text)
-{
-    BSTR value = SysAllocString(text);
-    if (!value)
-        return false;
-    const bool written = SUCCEEDED(put(value));
-    SysFreeString(value);
-    return written;
-}
-
 // The subject as the store keeps it: the placeholder of a missing subject is written empty.
 const WCHAR* StoredSubject(const _stAptNodeDetail& d)
 {
@@ -109,13 +98,15 @@ bool ToPatternDate(CkOutlookAccess& outlook, int year, int month, int day, DATE&
 }
 
 // The fields of the pattern's type. A daily pattern on chosen weekdays is stored as a weekly one
-// every week, as the store runs a daily pattern every N days only.
-bool WriteTypeFields(IRecurrencePattern& p, const _stRecurrUnit& u)
+// every week when DAILY says so (the store runs a new daily pattern every N days only).
+bool WriteTypeFields(IRecurrencePattern& p, const _stRecurrUnit& u, DailyOnWeekdays daily)
 {
     switch (u.nType) {
     case olRecursDaily:
         if (u.nByInterval)
             return SUCCEEDED(p.put_Interval(u.nInterval));
+        if (daily == DailyOnWeekdays::KeepDaily)
+            return SUCCEEDED(p.put_DayOfWeekMask(u.nDayOfWeekMask));
         return SUCCEEDED(p.put_RecurrenceType(olRecursWeekly)) && SUCCEEDED(p.put_Interval(1)) &&
                SUCCEEDED(p.put_DayOfWeekMask(u.nDayOfWeekMask));
     case olRecursWeekly:
@@ -139,24 +130,32 @@ bool WriteTypeFields(IRecurrencePattern& p, const _stRecurrUnit& u)
     return true;
 }
 
-// The record's pattern: type and its fields, pattern start, then its end: none, after a count of
-// occurrences (nSpare 1 or more), or on the pattern end date.
-bool WritePattern(CkOutlookAccess& outlook, IAppointment& a, const _stAptNodeDetail& d)
+} // namespace
+
+bool WritePatternFields(CkOutlookAccess& outlook, IRecurrencePattern& pattern,
+                        const _stRecurrUnit& u, DailyOnWeekdays daily)
 {
-    const _stRecurrUnit& u = d.stRecurr;
-    ComHold<IRecurrencePattern> pattern;
     DATE date = 0;
-    if (FAILED(a.GetRecurrencePattern(pattern.Out())) || !pattern ||
-        FAILED(pattern->put_RecurrenceType(u.nType)) || !WriteTypeFields(*pattern.Get(), u) ||
+    if (FAILED(pattern.put_RecurrenceType(u.nType)) || !WriteTypeFields(pattern, u, daily) ||
         !ToPatternDate(outlook, u.nPatStartYear, u.nPatStartMonth, u.nPatStartDay, date) ||
-        FAILED(pattern->put_PatternStartDate(date)))
+        FAILED(pattern.put_PatternStartDate(date)))
         return false;
     if (u.bNoEnd)
-        return SUCCEEDED(pattern->put_NoEndDate(VARIANT_TRUE));
+        return SUCCEEDED(pattern.put_NoEndDate(VARIANT_TRUE));
     if (u.nSpare >= 1)
-        return SUCCEEDED(pattern->put_Occurrences(u.nSpare));
+        return SUCCEEDED(pattern.put_Occurrences(u.nSpare));
     return ToPatternDate(outlook, u.nPatEndYear, u.nPatEndMonth, u.nPatEndDay, date) &&
-           SUCCEEDED(pattern->put_PatternEndDate(date));
+           SUCCEEDED(pattern.put_PatternEndDate(date));
+}
+
+namespace {
+
+// The record's pattern into the appointment.
+bool WritePattern(CkOutlookAccess& outlook, IAppointment& a, const _stAptNodeDetail& d)
+{
+    ComHold<IRecurrencePattern> pattern;
+    return SUCCEEDED(a.GetRecurrencePattern(pattern.Out())) && pattern &&
+           WritePatternFields(outlook, *pattern.Get(), d.stRecurr, DailyOnWeekdays::AsWeekly);
 }
 
 // The groups of the series that D's change flags name.

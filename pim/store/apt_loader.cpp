@@ -268,7 +268,7 @@ bool CkDbStore::LoadRecurApt(CkPtrList& list)
     return read;
 }
 
-int CkDbStore::ReadPlaceApt(int backward, unsigned long startOid, int& moreForward,
+int CkDbStore::ReadPlaceApt(int backward, CEOID startOid, int& moreForward,
                             int& moreBackward, CkPtrList& list, const WCHAR* location, int count)
 {
     int& more = backward ? moreBackward : moreForward;

@@ -4,7 +4,7 @@
 #include "pim/store/apt_detail_support.h"
 #include "pimvale/beam.h"
 
-int PVL_BeamSend(KIND_MODE kind, long oid)
+int PVL_BeamSend(KIND_MODE kind, CEOID oid)
 {
     int type = 0;
     ViewKind view = ViewKind::Apt;

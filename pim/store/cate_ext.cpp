@@ -6,6 +6,7 @@
 #include "device/db/object_store.h"
 #include "pim/frame/library.h"
 #include "pim/store/db_store.h"
+#include "pim/store/ext_records.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ constexpr CEPROPID kExtId = 0x60110003;
 constexpr CEPROPID kExtName = 0x6012001F;
 constexpr CEPROPID kExtNumber = 0x60340003;
 constexpr CEPROPID kExtText = 0x6035001F;
-constexpr CEPROPID kVersion = 0x10910012;
-constexpr CEPROPID kWritten = 0x10920040;
 
 // Change flags of a category node.
 constexpr uint32_t kChangeNumber = 0x1;
@@ -40,45 +39,10 @@ struct FieldText {
     WCHAR text[N];
 };
 
-// The properties of one write.
-class PropList {
-public:
-    void Int(CEPROPID tag, int32_t value) { Next(tag).val.lVal = value; }
-    void Short(CEPROPID tag, int value) { Next(tag).val.iVal = SHORT(value); }
-    void Text(CEPROPID tag, WCHAR* text) { Next(tag).val.lpwstr = text; }
-    void Bookkeeping()
-    {
-        Next(kVersion).val.uiVal = 3;
-        CurrentTimeStamp(Next(kWritten).val.filetime);
-    }
-    CEOID Write(HANDLE db, CEOID oid)
-    {
-        return db ? CeWriteRecordProps(db, oid, WORD(m_count), m_props) : 0;
-    }
-
-private:
-    CEPROPVAL& Next(CEPROPID tag)
-    {
-        CEPROPVAL& p = m_props[m_count++];
-        p = CEPROPVAL{};
-        p.propid = tag;
-        return p;
-    }
-
-    CEPROPVAL m_props[8];
-    int m_count = 0;
-};
-
 // The extension record of category ID, or 0 when it has none.
 CEOID FindExtRecord(HANDLE db, uint32_t id)
 {
-    if (!db)
-        return 0;
-    CEPROPVAL key{};
-    key.propid = kExtId;
-    key.val.lVal = LONG(id);
-    return CeSeekDatabaseEx(db, CEDB_SEEK_VALUEFIRSTEQUAL, reinterpret_cast<DWORD_PTR>(&key), 1,
-                            nullptr);
+    return ::FindExtRecord(db, kExtId, id);
 }
 
 // A new extension record with every field of NODE.

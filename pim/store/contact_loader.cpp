@@ -1,5 +1,7 @@
 // pim/store/contact_loader.cpp: contacts from "Contacts Database", then the contact extension.
 #include <new>
+#include <string>
+#include <vector>
 
 #include "pim/store/db_store.h"
 #include "pim/store/record_props.h"
@@ -36,17 +38,6 @@ void MakeDisplayName(WCHAR (&name)[64], const RecordProps& props)
         CopyText(name, u"[이름없음]");
 }
 
-// The decimal digits of NUMBER (its first 64 characters), at most 32.
-void CopyDigits(WCHAR (&digits)[33], const WCHAR* number)
-{
-    int length = 0;
-    for (int i = 0; number && number[i] && i < 64 && length < 32; ++i) {
-        if (number[i] >= u'0' && number[i] <= u'9')
-            digits[length++] = number[i];
-    }
-    digits[length] = u'\0';
-}
-
 void FillContactNode(_stCttNode& node, const RecordProps& props)
 {
     MakeDisplayName(node.szDisplayName, props);
@@ -65,11 +56,26 @@ void FillContactNode(_stCttNode& node, const RecordProps& props)
     CopyDigits(node.szMobileDigits, props.Text(kMobilePhone));
 }
 
+// The surname followed directly by the given name (each up to 255 characters), cut to 63: the
+// name an extension record keeps of its contact.
+std::u16string ExtensionName(const RecordProps& props)
+{
+    std::u16string name;
+    for (CEPROPID part : {kSurname, kGivenName}) {
+        const WCHAR* text = props.Text(part);
+        for (int i = 0; text && text[i] && i < 255; ++i)
+            name += text[i];
+    }
+    return name.substr(0, 63);
+}
+
 } // namespace
 
 bool CkDbStore::LoadContacts(CkPtrArray& contacts)
 {
     HANDLE db = m_contacts.handle;
+    const int first = contacts.GetSize();
+    std::vector<std::u16string> names;      // of contacts[first + i]
     const bool read = VisitRecords(db, m_contacts.oid, [&] {
         RecordProps props;
         const CEOID oid = props.Read(db, {kGivenName, kMiddleName, kSurname, kSuffix, kCategories,
@@ -85,8 +91,9 @@ bool CkDbStore::LoadContacts(CkPtrArray& contacts)
             node->bExtension = 1;
             FillContactNode(*node, props);
             contacts.Add(node);
+            names.push_back(ExtensionName(props));
         }
         return true;
     });
-    return read && MergeCttExt(contacts);
+    return read && MergeCttExt(contacts, first, names);
 }

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "device/db/object_store.h"
 #include "device/win/window_api.h"
@@ -25,6 +27,18 @@ constexpr uint32_t kKindTasks = 0x01;
 constexpr uint32_t kKindAppointments = 0x02;
 constexpr uint32_t kKindContacts = 0x04;
 constexpr uint32_t kKindAnniversaries = 0x10;
+
+// The fields of a contact's extension record; a write carries those whose flag is set.
+struct CttExt {
+    bool bNames = false;        // 0x5012001F last name, 0x5013001F first name
+    bool bCompany = false;      // 0x5014001F
+    bool bPicture = false;      // 0x50300041 (a count of 0 writes no picture into a new record)
+    std::u16string lastName;
+    std::u16string firstName;
+    std::u16string company;
+    std::vector<BYTE> picture;
+    bool bHasPicture = false;   // after a read: the record holds a picture
+};
 
 class CkDbStore {
 public:
@@ -61,7 +75,7 @@ public:
     bool LargestCategoryBit(int32_t& largest);
     // A page of the appointments whose location equals LOCATION, latest start first; see
     // PVL_ReadPNTAPT.
-    int ReadPlaceApt(int backward, unsigned long startOid, int& moreForward, int& moreBackward,
+    int ReadPlaceApt(int backward, CEOID startOid, int& moreForward, int& moreBackward,
                      CkPtrList& list, const WCHAR* location, int count);
 
     // Category writes (cate_ext.cpp). INSERT writes NODE's name, bit index and active 1 as a new
@@ -73,6 +87,16 @@ public:
     bool WriteCateExt(const _stCateNode* node);
     bool RetireCategory(uint32_t id);
     bool ReviveCategory(uint32_t id);
+
+    // Contact writes (ctt_ext.cpp): the name text 0x4013001F of contact OID in "Contacts
+    // Database" (with FIRSTNAME, when given, as 0x3A06001F in the same write); and its extension
+    // record in DaylarkCttExtDB: found by the contact's oid, read, written (a new record with
+    // every field, or into RECORD the fields EXT names, the key always), deleted.
+    bool WriteContactNameText(uint32_t oid, const WCHAR* nameText, const WCHAR* firstName);
+    CEOID FindCttExt(uint32_t oid);
+    bool ReadCttExt(CEOID record, CttExt& ext);
+    bool WriteCttExt(CEOID record, uint32_t oid, const CttExt& ext);
+    bool DeleteCttExt(uint32_t oid);
 
     HWND AptWindow() const { return m_aptWindow; }
     HWND TskWindow() const { return m_tskWindow; }
@@ -88,7 +112,8 @@ private:
 
     bool OpenOutlookDb(Db& db, const WCHAR* name, HWND reports);
     bool OpenExtDb(Db& db, const WCHAR* name, DWORD type, CEPROPID key);
-    bool MergeCttExt(CkPtrArray& contacts);
+    // NAMES[i]: the surname followed by the given name of CONTACTS[FIRST + i].
+    bool MergeCttExt(CkPtrArray& contacts, int first, const std::vector<std::u16string>& names);
     bool MergeCateExt(CkPtrArray& categories);
     static void CloseDb(Db& db);
     bool LongestAptSpan(int64_t& ticks);

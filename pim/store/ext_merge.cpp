@@ -105,7 +105,8 @@ bool CkDbStore::MergeCateExt(CkPtrArray& categories)
     return true;
 }
 
-bool CkDbStore::MergeCttExt(CkPtrArray& contacts)
+bool CkDbStore::MergeCttExt(CkPtrArray& contacts, int first,
+                            const std::vector<std::u16string>& names)
 {
     if (contacts.GetSize() == 0)
         return true;
@@ -144,12 +145,14 @@ bool CkDbStore::MergeCttExt(CkPtrArray& contacts)
                 found = node;
         }
         // A contact that was deleted and made again keeps its extension when its name (surname
-        // followed by given name) and company are the same.
+        // followed by given name, on both sides, whatever middle name or suffix it has) and its
+        // company are the same.
         const std::u16string name = record.name.substr(0, 63);
-        for (int i = 0; i < contacts.GetSize() && !found && !name.empty(); ++i) {
+        for (int i = first; i < contacts.GetSize() && !found && !name.empty(); ++i) {
             auto* node = static_cast<const _stCttNode*>(contacts[i]);
-            if (name == node->szDisplayName && record.company == node->szCompany &&
-                name != u"[이름없음]" && !isClaimed(node->dwOid)) {
+            const size_t at = size_t(i - first);
+            if (at < names.size() && name == names[at] && record.company == node->szCompany &&
+                !isClaimed(node->dwOid)) {
                 found = node;
                 claimed.push_back(node->dwOid);
                 RewriteKey(m_cttExt.handle, record, kCttExtOid, node->dwOid);

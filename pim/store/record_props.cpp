@@ -146,3 +146,13 @@ int32_t ReadCategorySet(const CEBLOB* blob, int32_t (&indices)[32])
     }
     return count;
 }
+
+void CopyDigits(WCHAR (&digits)[33], const WCHAR* number)
+{
+    int length = 0;
+    for (int i = 0; number && number[i] && i < 64 && length < 32; ++i) {
+        if (number[i] >= u'0' && number[i] <= u'9')
+            digits[length++] = number[i];
+    }
+    digits[length] = u'\0';
+}

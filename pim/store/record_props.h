@@ -59,3 +59,6 @@ void CopyText(WCHAR (&field)[N], const WCHAR* src)
 // most 32 ascending indices. Result: the count. When the 32nd index is stored the message
 // "최대 그릅 선택을 넘었습니다" is shown and the rest of the set is ignored.
 int32_t ReadCategorySet(const CEBLOB* blob, int32_t (&indices)[32]);
+
+// The decimal digits of NUMBER (its first 64 characters), at most 32, terminated.
+void CopyDigits(WCHAR (&digits)[33], const WCHAR* number);

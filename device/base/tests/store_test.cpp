@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <poll.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -105,6 +107,7 @@ TEST_F(StoreTest, StoreLockedByAnotherProcessIsReportedBusyAndLeftAsItIs)
 {
     MakeStoreWithOneRow(m_folder);
     StopDevice();
+    std::filesystem::remove(m_folder / "run" / "store-state");   // a start that checks the store
     StoreLocker locker(m_folder / "store.db",
                        "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO t VALUES(2)");
     ASSERT_TRUE(locker.Locked());
@@ -221,6 +224,68 @@ TEST_F(StoreTest, LogStaysBoundedUnderConcurrentWritersAndReaders)
     ASSERT_EQ(Statement::Result::Row, count.Step());
     EXPECT_EQ(kWriters * kCommits, count.Int(0));   // about 40 MB went through the log
     EXPECT_LT(largest, uintmax_t(24) << 20) << largest;
+}
+
+// Zeroes the root page of index i of a store with table t: SQLite still opens the file, but
+// its quick_check fails.
+void BreakIndex(const std::filesystem::path& db)
+{
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(db.c_str(), &conn));
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(conn, "SELECT rootpage FROM sqlite_master WHERE name = 'i'", -1, &st,
+                                            nullptr));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(st));
+    int64_t page = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(conn);
+    std::fstream file(db, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp((page - 1) * 4096);
+    std::string zeros(4096, '\0');
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+TEST_F(StoreTest, IntegrityCheckRunsAtADevicesStartAndAfterAnUncleanStopOnly)
+{
+    Store* store = Store::Get();
+    ASSERT_NE(nullptr, store);
+    ASSERT_TRUE(store->Exec("CREATE TABLE t(v); CREATE INDEX i ON t(v)"));
+    for (int n = 0; n < 50; ++n)
+        ASSERT_TRUE(Statement(*store, "INSERT INTO t VALUES(?)").Bind(1, n).Run());
+    StopDevice();   // the last one out: a clean stop
+    BreakIndex(m_folder / "store.db");
+
+    ASSERT_TRUE(StartDevice(m_folder));
+    ASSERT_NE(nullptr, Store::Get());   // not checked again
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "store.db.corrupt-1"));
+    StopDevice();
+
+    // A process that ends with the store open is an unclean stop: the next start checks.
+    pid_t pid = fork();
+    if (pid == 0) {
+        bool opened = StartDevice(m_folder) && Store::Get();
+        _exit(opened ? 0 : 1);   // no exit handlers: as if killed
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(StartDevice(m_folder));
+    ASSERT_NE(nullptr, Store::Get());
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "store.db.corrupt-1"));
+    EXPECT_NE(std::string::npos, ReadDeviceLog("device").find("moved aside"));
+    StopDevice();
+
+    // A new run/ folder is a new start of the device.
+    ASSERT_TRUE(StartDevice(m_folder));
+    store = Store::Get();
+    ASSERT_TRUE(store->Exec("CREATE TABLE t(v); CREATE INDEX i ON t(v)"));
+    ASSERT_TRUE(Statement(*store, "INSERT INTO t VALUES(1)").Run());
+    StopDevice();
+    BreakIndex(m_folder / "store.db");
+    std::filesystem::remove_all(m_folder / "run");
+    ASSERT_TRUE(StartDevice(m_folder));
+    ASSERT_NE(nullptr, Store::Get());
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "store.db.corrupt-2"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "device/base/device_settings.h"
 #include "device/base/last_error.h"
 #include "device/testing/device_folder_test.h"
+#include "device/ui/commctrl.h"
 #include "device/win/input.h"
 #include "device/win/window_api.h"
 
@@ -53,7 +54,7 @@ INT_PTR CALLBACK FormProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam)
             EndDialog(hdlg, 9);
         return TRUE;
     case WM_COMMAND:
-        if (HIWORD(wParam) != EN_SETFOCUS && HIWORD(wParam) != EN_KILLFOCUS)
+        if (HIWORD(wParam) != EN_SETFOCUS && HIWORD(wParam) != EN_KILLFOCUS && HIWORD(wParam) != EN_UPDATE)
             s_seen->commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             EndDialog(hdlg, LOWORD(wParam) == IDOK ? 77 : IDCANCEL);

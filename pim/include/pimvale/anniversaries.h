@@ -5,15 +5,16 @@
 #pragma once
 
 #include "pimvale/containers.h"
+#include "pimvale/export.h"
 #include "pimvale/nodes.h"
 
-int PVL_ANNI_GetSize();
+PVL_API int PVL_ANNI_GetSize();
 // The list of _stAnniversaryNode*, owned by the library (read only).
-CkPtrList& PVL_ANNI_GetAnniList();
+PVL_API CkPtrList& PVL_ANNI_GetAnniList();
 // Stores a new anniversary: 1 with NODE's oid set, 0 when the database write fails.
-int PVL_InsertAnniDetail(_stAnniversaryNode* node);
+PVL_API int PVL_InsertAnniDetail(_stAnniversaryNode* node);
 // Writes the groups NODE's change flags select into its record (oid set): 1, or 0 when the write
 // fails.
-int PVL_ModifyAnniDetail(_stAnniversaryNode* node);
+PVL_API int PVL_ModifyAnniDetail(_stAnniversaryNode* node);
 // Deletes NODE's record (oid set); always 1 when the library serves anniversaries.
-int PVL_DeleteAnniDetail(_stAnniversaryNode* node);
+PVL_API int PVL_DeleteAnniDetail(_stAnniversaryNode* node);

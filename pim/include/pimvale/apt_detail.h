@@ -12,6 +12,7 @@
 #include "device/base/wintypes.h"
 #include "device/db/object_store.h"
 #include "pimvale/containers.h"
+#include "pimvale/export.h"
 #include "pimvale/records.h"
 
 // Change flags: the groups PVL_ModifyAptDetail writes.
@@ -58,12 +59,13 @@ struct _stAptNodeDetail {
 // Reads appointment OID; with OCCURRENCE other than 0 it then picks the occurrence on WHEN's date:
 // the exception of that date when one is kept, else the regular occurrence at WHEN's time (0 when
 // the appointment does not recur or WHEN is missing).
-int PVL_GetAptDetail(_stAptNodeDetail* detail, long oid, int occurrence, SYSTEMTIME* when);
-int PVL_ReleaseAptDetail(_stAptNodeDetail* detail);
-int PVL_CleanAptDetail(_stAptNodeDetail* detail);
+PVL_API int PVL_GetAptDetail(_stAptNodeDetail* detail, CEOID oid, int occurrence,
+                             SYSTEMTIME* when);
+PVL_API int PVL_ReleaseAptDetail(_stAptNodeDetail* detail);
+PVL_API int PVL_CleanAptDetail(_stAptNodeDetail* detail);
 // Writes the record as a new appointment and sets its oid.
-int PVL_InsertAptDetail(_stAptNodeDetail* detail);
+PVL_API int PVL_InsertAptDetail(_stAptNodeDetail* detail);
 // Writes the groups the change flags name into the appointment, occurrence or exception the
 // selector names (a regular occurrence takes subject, location, time, busy status and note).
-int PVL_ModifyAptDetail(_stAptNodeDetail* detail);
-int PVL_DeleteAptDetail(_stAptNodeDetail* detail);
+PVL_API int PVL_ModifyAptDetail(_stAptNodeDetail* detail);
+PVL_API int PVL_DeleteAptDetail(_stAptNodeDetail* detail);

@@ -10,6 +10,7 @@
 
 #include "device/base/wintypes.h"
 #include "pimvale/containers.h"
+#include "pimvale/export.h"
 #include "pimvale/nodes.h"
 
 // One entry of a shortcut list; the list's owner frees it with PVL_SHORTCUT_CleanShortcutList.
@@ -37,32 +38,32 @@ struct ShortcutEntry {
 
 // Loads in idle time when not loaded (giving way to a waiting stylus tap), then the number of
 // contacts / contact INDEX (null for an index outside the view).
-int PVL_CTT_GetSize();
-_stCttNode* PVL_CTT_GetAt(int index);
+PVL_API int PVL_CTT_GetSize();
+PVL_API _stCttNode* PVL_CTT_GetAt(int index);
 // Loads in idle time when not loaded; 1 when loaded.
-int PVL_CTT_OnIdle();
+PVL_API int PVL_CTT_OnIdle();
 // Frees every contact, reads them again in full and posts 0x5F7 to the client window.
-void PVL_CTT_ResetData();
+PVL_API void PVL_CTT_ResetData();
 // Appends to the empty LIST every contact (_stCttNode*) that a field of FLAGS matches with
 // TEXT, each once, in view order. 0 when TEXT is empty or LIST is not; 1 otherwise (also for
 // FLAGS 0, adding nothing).
-int PVL_GetCttSearch(DWORD flags, const WCHAR* text, CkPtrList& list);
+PVL_API int PVL_GetCttSearch(DWORD flags, const WCHAR* text, CkPtrList& list);
 // Contact environment value 1 (CBDef) for KEY 1, else 0.
-DWORD PVL_GetCttEnv(DWORD key);
+PVL_API DWORD PVL_GetCttEnv(DWORD key);
 // KEY 1: sets the value and writes it to the registry; the previous value, or 0 when the
 // registry write fails (the value holds either way). Other keys: 0.
-DWORD PVL_SetCttEnv(DWORD key, DWORD value);
+PVL_API DWORD PVL_SetCttEnv(DWORD key, DWORD value);
 
 // The telephone number that shortcut NUMBER stands for, or null.
-const WCHAR* PVL_SHORTCUT_GetEntireNum(int number);
+PVL_API const WCHAR* PVL_SHORTCUT_GetEntireNum(int number);
 // 1 when a contact uses NUMBER, else 0.
-int PVL_SHORTCUT_IsShortCutExist(int number);
+PVL_API int PVL_SHORTCUT_IsShortCutExist(int number);
 // USED: the smallest (LOWEST) or largest shortcut in use; not USED: the smallest number from 1
 // upward or the largest from 999 downward that no contact uses. 0 when there is none.
-int PVL_SHORTCUT_GetBndShortcutNum(int used, int lowest);
+PVL_API int PVL_SHORTCUT_GetBndShortcutNum(int used, int lowest);
 // Fills the empty LIST with a ShortcutEntry per shortcut in use, in number order (equal numbers
 // in contact order, then mobile, home, business). 0 when LIST was not empty or memory ran out
 // (nothing is added then).
-int PVL_SHORTCUT_MakeShortcutList(CkPtrList& list);
+PVL_API int PVL_SHORTCUT_MakeShortcutList(CkPtrList& list);
 // Frees every ShortcutEntry of LIST and empties it; 1.
-int PVL_SHORTCUT_CleanShortcutList(CkPtrList& list);
+PVL_API int PVL_SHORTCUT_CleanShortcutList(CkPtrList& list);

@@ -9,13 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pimvale/export.h"
+
 // A doubly linked list of untyped pointers whose nodes are carved from blocks.
 // 1. Nodes come from blocks of m_blockSize nodes, one heap allocation each; a block is a link to
 //    the previously allocated block followed by its nodes.
 // 2. Unused nodes sit on the free chain, linked through pNext; blocks go back to the heap only all
 //    at once, when the list becomes empty or is cleared. An empty list holds no memory.
 // 3. A position is a node's address as an untyped pointer; null stands for no position.
-class CkPtrList {
+class PVL_API CkPtrList {
 public:
     struct CNode {
         CNode* pNext;
@@ -83,7 +85,7 @@ protected:
 // A growable array of untyped pointers.
 // 1. m_pData holds m_nMaxSize slots, of which the first m_nSize are in use; null when no storage.
 // 2. Growth steps by m_nGrowBy slots, or, when it is 0, by size / 8 clamped to 4..1024.
-class CkPtrArray {
+class PVL_API CkPtrArray {
 public:
     CkPtrArray();
     // The copy has its own storage with the same elements.

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "device/base/wintypes.h"
+#include "device/db/object_store.h"
 #include "pimvale/containers.h"
+#include "pimvale/export.h"
 
 // The environment a client gives PVL_Initialize; the library keeps a copy of the whole record.
 struct _stEnvFlag {
@@ -19,6 +21,8 @@ struct _stEnvFlag {
     uint32_t dwCttFlag;     // environment flags of contacts, kept as given
 };
 
+// Object ids (CEOID) are the device's 32-bit record ids, the same type in every export.
+
 // The data kinds; other values select nothing.
 enum KIND_MODE { KIND_APT = 2, KIND_TSK = 3, KIND_CTT = 4 };
 
@@ -31,20 +35,20 @@ enum KIND_MODE { KIND_APT = 2, KIND_TSK = 3, KIND_CTT = 4 };
 
 // 1 when the library serves the kinds of ENV to WINDOW; 0 for a null window, a kinds mask
 // without any served kind, or when the Pocket Outlook store or its object model cannot start.
-int PVL_Initialize(const _stEnvFlag& env, HWND window);
+PVL_API int PVL_Initialize(const _stEnvFlag& env, HWND window);
 // 1 when every object was released; 0 when closing a store object failed (it and the objects
 // after it stay in place).
-int PVL_Terminate();
+PVL_API int PVL_Terminate();
 // dwAptFlag, dwTskFlag or dwCttFlag for KIND_APT, KIND_TSK, KIND_CTT; 0 otherwise.
-DWORD PVL_GetEnvFlag(KIND_MODE kind);
+PVL_API DWORD PVL_GetEnvFlag(KIND_MODE kind);
 // Sets a kind's flags and returns the previous value (0 for another kind). A new task value is
 // also stored in the registry (0 when that fails; the value still holds) and resets the tasks.
-DWORD PVL_TunewellFlag(KIND_MODE kind, DWORD value);
+PVL_API DWORD PVL_TunewellFlag(KIND_MODE kind, DWORD value);
 
 // Pages through the appointments whose location equals LOCATION (exactly): from next to the
 // record STARTOID (the last record when 0) it walks forwards (BACKWARD 0) or backwards, adds up
 // to COUNT (at least 1) matching appointments to LIST, latest start first, and sets MOREFORWARD
 // or MOREBACKWARD (the walk's direction only) to whether records lie beyond the page. 1, or 0
 // when a database read fails.
-int PVL_ReadPNTAPT(int backward, DWORD startOid, int& moreForward, int& moreBackward,
-                   CkPtrList& list, WCHAR* location, int count);
+PVL_API int PVL_ReadPNTAPT(int backward, CEOID startOid, int& moreForward, int& moreBackward,
+                           CkPtrList& list, WCHAR* location, int count);

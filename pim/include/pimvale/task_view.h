@@ -10,26 +10,27 @@
 #pragma once
 
 #include "pimvale/containers.h"
+#include "pimvale/export.h"
 #include "pimvale/nodes.h"
 
 // Number of tasks: the plain ones, then the recurring ones.
-int PVL_TSK_GetSize();
+PVL_API int PVL_TSK_GetSize();
 // Task INDEX of 0 .. PVL_TSK_GetSize() - 1 (plain tasks first, in store order, then recurring
 // ones); null for any other index.
-_stTskNode* PVL_TSK_GetAt(int index);
+PVL_API _stTskNode* PVL_TSK_GetAt(int index);
 // Places the three months, MODE 1 in idle time (giving way to a waiting stylus tap), 0 in full.
 // 1 when all three are placed.
-int PVL_TSK_GetMonthInfo(int mode);
+PVL_API int PVL_TSK_GetMonthInfo(int mode);
 // A day's tasks (_stTskNode*) after a full fill. A month outside the window is placed on its own
 // and answered with its own tasks; its arrays stay valid until another month outside the window
 // is asked for.
-int PVL_TSK_GetDaySize(int year, int month, int day);
-CkPtrArray& PVL_TSK_GetDayArray(int year, int month, int day);
+PVL_API int PVL_TSK_GetDaySize(int year, int month, int day);
+PVL_API CkPtrArray& PVL_TSK_GetDayArray(int year, int month, int day);
 // Makes the three months follow the appointment view's current month; 0 when the appointment
 // view cannot be created.
-int PVL_TSK_UpdateMonths();
+PVL_API int PVL_TSK_UpdateMonths();
 // Frees the months and, with RELOAD, reads every task again; posts 0x5F6, then 0x5F5 to the
 // client window.
-void PVL_TSK_ResetData(int reload);
+PVL_API void PVL_TSK_ResetData(int reload);
 // Does nothing; 1.
-int PVL_TSK_OnIdle();
+PVL_API int PVL_TSK_OnIdle();

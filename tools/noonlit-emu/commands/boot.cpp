@@ -43,14 +43,14 @@ bool WaitForSettledScreen()
 // when an item reads the battery, the clock and its data), and have painted what the poll changed.
 bool WaitForFirstPaint(HWND desktop)
 {
-    // The desktop window is in the window directory a moment before its children are.
+    // The shell publishes its desktop window before the windows inside it.
     HWND host = nullptr;
-    bool found = WaitFor([&] {
+    WaitFor([&] {
         HWND view = GetWindow(desktop, GW_CHILD);
         host = view ? GetWindow(view, GW_CHILD) : nullptr;
         return host != nullptr;
-    }, kPaintMs);
-    if (!found || !WaitForSettledScreen())
+    }, kStartMs);
+    if (!host || !WaitForSettledScreen())
         return false;
     SendMessageW(host, WM_TIMER, kShellPollTimer, 0);
     return WaitForSettledScreen();

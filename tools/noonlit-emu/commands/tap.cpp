@@ -7,6 +7,7 @@
 #include "device/ipc/window_directory.h"
 #include "device/win/window_api.h"
 #include "tools/noonlit-emu/emu_command.h"
+#include "tools/noonlit-emu/front_dialog.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ struct TapArgs {
 
 int Tap(ToolCli::Run& run, const TapArgs& args)
 {
+    // With a dialog open, its program taps (its windows and the shell's bars around it are in
+    // front) and the command waits until the tap has been handled.
+    if (std::optional<FrontDialog> dialog = FindFrontDialog())
+        return DriveDialogFromTool(run, *dialog, {{"op", "tap"}, {"x", args.x}, {"y", args.y}});
     if (!ScreenRunning(run))
         return 1;
     std::optional<Ipc::DirectoryWindow> hit = Ipc::DeviceWindowFromPoint(POINT {args.x, args.y});

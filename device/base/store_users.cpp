@@ -1,0 +1,127 @@
+// device/base/store_users.cpp: run/store-users (the shared lock) and run/store-state.
+#include "device/base/store_users.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+struct Users {
+    std::mutex lock;                  // guards the members
+    int fd = -1;                      // run/store-users, flocked shared while joined
+    std::filesystem::path state;      // run/store-state
+    bool first = false;               // this process holds the lock exclusively (it checks)
+    bool exitHandler = false;
+};
+
+Users& U()
+{
+    static Users* users = new Users;
+    return *users;
+}
+
+std::string BootId()
+{
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(in, id);
+    return id.empty() ? "unknown" : id;
+}
+
+std::string ReadState(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
+
+// Replaces the state file whole (written beside it, then renamed).
+void WriteState(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::path aside = path;
+    aside += ".new";
+    {
+        std::ofstream out(aside, std::ios::trunc);
+        out << text << "\n";
+        if (!out.flush())
+            return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(aside, path, ec);
+}
+
+void LeaveLocked(Users& u)
+{
+    if (u.fd < 0)
+        return;
+    if (flock(u.fd, LOCK_EX | LOCK_NB) == 0 && ReadState(u.state) == "open")
+        WriteState(u.state, "clean " + BootId());   // the last one out
+    flock(u.fd, LOCK_UN);
+    close(u.fd);
+    u.fd = -1;
+}
+
+} // namespace
+
+bool JoinStoreUsers(const std::filesystem::path& runFolder)
+{
+    Users& u = U();
+    std::scoped_lock lock(u.lock);
+    LeaveLocked(u);
+    u.state = runFolder / "store-state";
+    u.fd = open((runFolder / "store-users").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (u.fd < 0)
+        return true;   // no record of the users: check every time
+    if (!u.exitHandler) {
+        u.exitHandler = std::atexit(LeaveStoreUsers) == 0;
+    }
+    bool check = false;
+    u.first = flock(u.fd, LOCK_EX | LOCK_NB) == 0;   // kept exclusive until StoreChecked
+    if (u.first) {
+        check = ReadState(u.state) != "clean " + BootId();
+    } else {
+        flock(u.fd, LOCK_SH);   // waits while the first one checks
+        check = ReadState(u.state) == "suspect";
+    }
+    return check;
+}
+
+void StoreChecked(bool opened)
+{
+    Users& u = U();
+    std::scoped_lock lock(u.lock);
+    if (u.fd < 0)
+        return;
+    if (!opened) {
+        flock(u.fd, LOCK_UN);   // the state stays as it was: what it asked for is still to do
+        close(u.fd);
+        u.fd = -1;
+        return;
+    }
+    if (u.first)
+        WriteState(u.state, "open");
+    u.first = false;
+    flock(u.fd, LOCK_SH);   // an exclusive lock becomes shared
+}
+
+void LeaveStoreUsers()
+{
+    Users& u = U();
+    std::scoped_lock lock(u.lock);
+    LeaveLocked(u);
+}
+
+void MarkStoreSuspect()
+{
+    Users& u = U();
+    std::scoped_lock lock(u.lock);
+    if (!u.state.empty())
+        WriteState(u.state, "suspect");
+}
