@@ -158,6 +158,8 @@ INT_PTR CALLBACK WeeklyPopupProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lPar
 
 void OpenWeeklyPopup(HWND owner, const EnvWeather& weather, HIMAGELIST images, int column)
 {
+    const INITCOMMONCONTROLSEX controls {sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);     // the template's tab control
     const WeeklyPopupParams params {&weather, images, column};
     DialogBoxParamW(Item().instance, MAKEINTRESOURCE(IDD_WEEKLY_WEATHER), owner, WeeklyPopupProc,
                     reinterpret_cast<LPARAM>(&params));

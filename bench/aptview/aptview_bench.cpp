@@ -22,7 +22,7 @@
 #include "pim/store/db_store.h"
 #include "pim/store/outlook_access.h"
 #include "pim/views/apt_view.h"
-#include "pim/views/recurrence_reader.h"
+#include "pim/store/recurrence_reader.h"
 #include "pimvale/pimvale.h"
 
 namespace {

@@ -365,27 +365,32 @@ void OpenStore(benchmark::State& state)
         state.SkipWithError("store could not be made");
         return;
     }
-    auto start = std::chrono::steady_clock::now();
+    std::chrono::duration<double, std::micro> spent {0};
     int64_t opens = 0;
     for (auto _ : state) {
-        if (!StartDevice(folder) || !Store::Get()) {
-            state.SkipWithError("store could not be opened");
-            return;
-        }
+        if (!StartDevice(folder))
+            return state.SkipWithError("device could not be started");
+        auto from = std::chrono::steady_clock::now();
+        bool opened = Store::Get() != nullptr;
+        spent += std::chrono::steady_clock::now() - from;
+        if (!opened)
+            return state.SkipWithError("store could not be opened");
         StopDevice();
         ++opens;
     }
-    double openUs = MicrosPerRecord(start, opens);
+    double openUs = opens ? spent.count() / static_cast<double>(opens) : 0;
     double plainUs = MedianOfThree([&] {
-        auto from = std::chrono::steady_clock::now();
+        std::chrono::duration<double, std::micro> plain {0};
         for (int i = 0; i < 20; ++i) {
             sqlite3* conn = nullptr;
+            auto from = std::chrono::steady_clock::now();
             sqlite3_open_v2((folder / "store.db").c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr);
             sqlite3_exec(conn, "PRAGMA journal_mode=WAL; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr,
                          nullptr);
+            plain += std::chrono::steady_clock::now() - from;
             sqlite3_close(conn);
         }
-        return MicrosPerRecord(from, 20);
+        return plain.count() / 20;
     });
     state.counters["store_mb"] = static_cast<double>(std::filesystem::file_size(folder / "store.db")) / 1e6;
     state.counters["open_us"] = openUs;

@@ -2,9 +2,10 @@
 // (the clock, change counters).
 // 1. The file is made on first use, one process at a time (flock), and its first four bytes
 //    hold the record's magic; a new file or one without the magic is initialised by INIT.
-// 2. Every Get() checks that the file still holds the whole record: a file cut short or
-//    overwritten from outside (its magic gone) is grown back and initialised anew, so no read runs past the end
-//    of the file (which would end the process with SIGBUS).
+// 2. Every Get() checks the magic at the start and its copy past the record: a file overwritten
+//    from outside, or cut short (its bytes past the end read as zeros; pages wholly past it would
+//    raise SIGBUS, which the .cpp turns into zeros too), is grown back, mapped afresh and
+//    initialised anew. No read of the record ends the process.
 // 3. The mapping is dropped when the device stops.
 #pragma once
 
@@ -15,8 +16,11 @@
 class MappedRecord {
 public:
     using Init = void (*)(void* record);
+    // The file holds the SIZE bytes of the record, then the magic again (at a 4-byte boundary):
+    // a file cut anywhere loses that copy.
     MappedRecord(const char* name, size_t size, uint32_t magic, Init init)
-        : m_name(name), m_size(size), m_magic(magic), m_init(init)
+        : m_name(name), m_tail((size + 3) & ~size_t(3)), m_size(m_tail + sizeof(uint32_t)), m_magic(magic),
+          m_init(init)
     {
     }
     MappedRecord(const MappedRecord&) = delete;
@@ -29,8 +33,11 @@ private:
     void Unmap();   // callers hold m_lock
     bool Repair();  // the file locked, whole and initialised; callers hold m_lock
 
+    bool Whole() const;   // both copies of the magic are there; callers hold m_lock
+
     const char* m_name;
-    size_t m_size;
+    size_t m_tail;   // offset of the magic's second copy
+    size_t m_size;   // of the file
     uint32_t m_magic;
     Init m_init;
     std::mutex m_lock;     // guards the members below

@@ -444,6 +444,18 @@ std::vector<uint8_t> Statement::Blob(int column) const
     return data ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
 }
 
+void Store::AfterCommit(std::function<void()> action)
+{
+    {
+        std::scoped_lock lock(Lock());
+        if (!sqlite3_get_autocommit(m_db)) {
+            m_afterCommit.push_back(std::move(action));
+            return;
+        }
+    }
+    action();
+}
+
 Transaction::Transaction(Store& store) : m_lock(Store::Lock()), m_store(store)
 {
     if (!sqlite3_get_autocommit(store.Db())) {
@@ -462,6 +474,7 @@ Transaction::~Transaction()
     if (m_outer && m_ok && !m_done) {
         sqlite3_exec(m_store.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
         s_localWrites.fetch_add(1, std::memory_order_release);   // what was read inside is gone
+        m_store.m_afterCommit.clear();
     }
 }
 
@@ -473,8 +486,14 @@ bool Transaction::Commit()
     if (!m_outer)
         return true;
     int rc = sqlite3_exec(m_store.Db(), "COMMIT", nullptr, nullptr, nullptr);
+    std::vector<std::function<void()>> after = std::move(m_store.m_afterCommit);
+    m_store.m_afterCommit.clear();
     if (rc == SQLITE_OK) {
         CountCommit();
+        // The actions may take other locks (message queues, sockets): not under the store's.
+        m_lock.unlock();
+        for (const std::function<void()>& action : after)
+            action();
         return true;
     }
     Store::NoteFailure(m_store.Db(), rc);

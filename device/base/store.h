@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -65,6 +66,11 @@ public:
     int64_t LastInsertRowid() const;
     int Changes() const;
 
+    // Runs ACTION now when no transaction is open on the connection, else right after the
+    // outermost one commits, and never when it rolls back: what other processes are told of
+    // must be there for them to read.
+    void AfterCommit(std::function<void()> action);
+
     // The write-step countdown: 0 disarms; N fails the N-th following write step.
     void SetFaultCountdown(int n) { m_faultCountdown = n; }
     bool TakeFault();   // true when this write step must fail
@@ -73,6 +79,7 @@ public:
 
 private:
     friend class Statement;
+    friend class Transaction;
     static constexpr size_t kIdleStatements = 256;
 
     explicit Store(sqlite3* db) : m_db(db) {}
@@ -83,6 +90,7 @@ private:
 
     sqlite3* m_db;
     std::unordered_multimap<std::string, sqlite3_stmt*> m_idle;   // keyed by the SQL text
+    std::vector<std::function<void()>> m_afterCommit;   // waiting for the outermost commit
     std::vector<std::string> m_schemas;
     int m_faultCountdown = 0;
 };

@@ -1,4 +1,4 @@
-// device/base/store_users.cpp: run/store-users (the shared lock) and run/store-state.
+// device/base/store_users.cpp: run/store-users, the shared lock whose text is the state.
 #include "device/base/store_users.h"
 
 #include <cstdlib>
@@ -15,7 +15,6 @@ namespace {
 struct Users {
     std::mutex lock;                  // guards the members
     int fd = -1;                      // run/store-users, flocked shared while joined
-    std::filesystem::path state;      // run/store-state
     bool first = false;               // this process holds the lock exclusively (it checks)
     bool exitHandler = false;
 };
@@ -34,35 +33,28 @@ std::string BootId()
     return id.empty() ? "unknown" : id;
 }
 
-std::string ReadState(const std::filesystem::path& path)
+// The state is the text of run/store-users itself: read and replaced in place.
+std::string ReadState(int fd)
 {
-    std::ifstream in(path);
-    std::string text;
-    std::getline(in, text);
-    return text;
+    char text[128];
+    ssize_t got = pread(fd, text, sizeof text, 0);
+    std::string state(text, got > 0 ? static_cast<size_t>(got) : 0);
+    return state.substr(0, state.find('\n'));
 }
 
-// Replaces the state file whole (written beside it, then renamed).
-void WriteState(const std::filesystem::path& path, const std::string& text)
+void WriteState(int fd, const std::string& text)
 {
-    std::filesystem::path aside = path;
-    aside += ".new";
-    {
-        std::ofstream out(aside, std::ios::trunc);
-        out << text << "\n";
-        if (!out.flush())
-            return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(aside, path, ec);
+    std::string line = text + "\n";
+    if (pwrite(fd, line.data(), line.size(), 0) == static_cast<ssize_t>(line.size()))
+        (void)!ftruncate(fd, static_cast<off_t>(line.size()));
 }
 
 void LeaveLocked(Users& u)
 {
     if (u.fd < 0)
         return;
-    if (flock(u.fd, LOCK_EX | LOCK_NB) == 0 && ReadState(u.state) == "open")
-        WriteState(u.state, "clean " + BootId());   // the last one out
+    if (flock(u.fd, LOCK_EX | LOCK_NB) == 0 && ReadState(u.fd) == "open")
+        WriteState(u.fd, "clean " + BootId());   // the last one out
     flock(u.fd, LOCK_UN);
     close(u.fd);
     u.fd = -1;
@@ -75,7 +67,6 @@ bool JoinStoreUsers(const std::filesystem::path& runFolder)
     Users& u = U();
     std::scoped_lock lock(u.lock);
     LeaveLocked(u);
-    u.state = runFolder / "store-state";
     u.fd = open((runFolder / "store-users").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (u.fd < 0)
         return true;   // no record of the users: check every time
@@ -85,10 +76,10 @@ bool JoinStoreUsers(const std::filesystem::path& runFolder)
     bool check = false;
     u.first = flock(u.fd, LOCK_EX | LOCK_NB) == 0;   // kept exclusive until StoreChecked
     if (u.first) {
-        check = ReadState(u.state) != "clean " + BootId();
+        check = ReadState(u.fd) != "clean " + BootId();
     } else {
         flock(u.fd, LOCK_SH);   // waits while the first one checks
-        check = ReadState(u.state) == "suspect";
+        check = ReadState(u.fd) == "suspect";
     }
     return check;
 }
@@ -106,7 +97,7 @@ void StoreChecked(bool opened)
         return;
     }
     if (u.first)
-        WriteState(u.state, "open");
+        WriteState(u.fd, "open");
     u.first = false;
     flock(u.fd, LOCK_SH);   // an exclusive lock becomes shared
 }
@@ -122,6 +113,6 @@ void MarkStoreSuspect()
 {
     Users& u = U();
     std::scoped_lock lock(u.lock);
-    if (!u.state.empty())
-        WriteState(u.state, "suspect");
+    if (u.fd >= 0)
+        WriteState(u.fd, "suspect");
 }

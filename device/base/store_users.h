@@ -1,7 +1,8 @@
 // device/base/store_users.h: which processes of the device have store.db open, so its integrity
 // check runs once per device start and after an unclean stop instead of at every open.
-// 1. Every process with the store open holds a shared flock on run/store-users.
-// 2. The first of them (who gets the lock exclusively) reads run/store-state: "clean BOOT" written
+// 1. Every process with the store open holds a shared flock on run/store-users, whose one line
+//    of text is the store's state.
+// 2. The first of them (who gets the lock exclusively) reads the state: "clean BOOT" written
 //    by the last process that left on this host boot means no check is needed; anything else (no
 //    file: a new device or run/; "open": a process died with the store open; another boot;
 //    "suspect": SQLite reported corruption) asks for the check. It then writes "open" and keeps

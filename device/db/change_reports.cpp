@@ -94,14 +94,18 @@ void PostDatabaseChange(Store& store, CEOID db, UINT msg, CEOID oid, int64_t wri
     }
     for (int64_t id : stale)
         DropRegistration(store, id);
-    for (const ChangeReport& report : reports) {
-        if (s_observer)
-            s_observer(report);
-        if (report.pid == getpid())
-            PostChangeReport(report);
-        else if (s_remoteSink)
-            (void)s_remoteSink(report);   // a window that went away meanwhile misses the report
-    }
+    // Inside a longer transaction the reports leave when it commits, so no reader reloads before
+    // the change is there; a rolled-back change is never reported.
+    store.AfterCommit([reports = std::move(reports)] {
+        for (const ChangeReport& report : reports) {
+            if (s_observer)
+                s_observer(report);
+            if (report.pid == getpid())
+                PostChangeReport(report);
+            else if (s_remoteSink)
+                (void)s_remoteSink(report);   // a window that went away meanwhile misses the report
+        }
+    });
 }
 
 void PostChangeReport(const ChangeReport& report)

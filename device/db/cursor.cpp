@@ -172,7 +172,7 @@ void RecordCursor::Forget()
     m_ahead.clear();
     m_at = -1;
     m_aheadToEnd = false;
-    m_fill = 16;
+    m_fill = 64;
     m_index.reset();
 }
 

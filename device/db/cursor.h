@@ -83,7 +83,7 @@ private:
     std::vector<Ahead> m_ahead;
     std::ptrdiff_t m_at = -1;
     bool m_aheadToEnd = false;         // the buffer holds every record up to the end
-    size_t m_fill = 16;                // records of the next fill
+    size_t m_fill = 64;                // records of the next fill
     std::optional<int64_t> m_index;    // the pointer's index in the walk, when known
     WriteCount m_seen;                 // Store::Writes() when the buffer and index were made
 };

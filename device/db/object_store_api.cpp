@@ -192,29 +192,37 @@ CEOID ReadRecord(DatabaseHandle& handle, DWORD flags, LPWORD count, const CEPROP
     CEOID oid = handle.Cursor().Current(*store);
     if (!oid)
         return Fail(ERROR_NO_MORE_ITEMS, CEOID(0));
-    RecordRow record;
-    LoadResult loaded = LoadResult::Missing;
-    if (const std::vector<uint8_t>* row = handle.Cursor().CurrentRow(record.size)) {
-        record.oid = oid;   // read by the step that landed here, and nothing written since
-        record.db = handle.Database();
-        loaded = DecodeProps(*row, record.props) ? LoadResult::Found : LoadResult::Unreadable;
-    } else {
-        loaded = LoadRecord(*store, oid, record);
+    // The row as the step that landed here read it (nothing written since), or read now. The
+    // scratch vectors of this thread keep their room from read to read.
+    thread_local std::vector<uint8_t> loaded;
+    thread_local std::vector<PropView> props;
+    thread_local std::vector<std::pair<CEPROPID, const PropView*>> wanted;
+    int64_t recordSize = 0;
+    const std::vector<uint8_t>* row = handle.Cursor().CurrentRow(recordSize);
+    if (!row) {
+        CEOID db = 0;
+        if (!LoadRecordBytes(*store, oid, db, recordSize, loaded) || db != handle.Database())
+            return Fail(ERROR_KEY_DELETED, CEOID(0));
+        row = &loaded;
     }
-    if (loaded == LoadResult::Missing || record.db != handle.Database())
-        return Fail(ERROR_KEY_DELETED, CEOID(0));
-    if (loaded == LoadResult::Unreadable)
+    if (!DecodePropViews(*row, props))
         return Fail(ERROR_INVALID_DATA, CEOID(0));
 
     // One entry per asked id, in the order asked; nullptr marks a property the record lacks.
-    std::vector<std::pair<CEPROPID, const StoredProp*>> wanted;
+    wanted.clear();
+    auto find = [&](CEPROPID id) -> const PropView* {
+        for (const PropView& prop : props)
+            if (prop.propid == id)
+                return &prop;
+        return nullptr;
+    };
     if (ids) {
         for (WORD i = 0; i < *count; ++i)
-            wanted.emplace_back(ids[i], FindProp(record.props, ids[i]));
+            wanted.emplace_back(ids[i], find(ids[i]));
     } else {
-        if (record.props.size() > 0xFFFF)
+        if (props.size() > 0xFFFF)
             return Fail(ERROR_INVALID_DATA, CEOID(0));
-        for (const StoredProp& prop : record.props)
+        for (const PropView& prop : props)
             wanted.emplace_back(prop.propid, &prop);
     }
     size_t needed = AlignUp(wanted.size() * sizeof(CEPROPVAL));

@@ -124,14 +124,14 @@ std::vector<uint8_t> EncodeProps(const StoredProps& props)
     return out;
 }
 
-bool DecodeProps(std::span<const uint8_t> bytes, StoredProps& out)
+bool DecodePropViews(std::span<const uint8_t> bytes, std::vector<PropView>& out)
 {
     out.clear();
     size_t at = 0;
     while (at < bytes.size()) {
         if (bytes.size() - at < 8)
             return false;
-        StoredProp prop;
+        PropView prop;
         prop.propid = static_cast<CEPROPID>(GetLE(&bytes[at], 4));
         size_t size = static_cast<size_t>(GetLE(&bytes[at + 4], 4));
         at += 8;
@@ -141,10 +141,21 @@ bool DecodeProps(std::span<const uint8_t> bytes, StoredProps& out)
         size_t width = FixedWidth(type);
         if (!IsKnownType(type) || (width && size != width) || (type == CEVT_LPWSTR && size % 2))
             return false;
-        prop.bytes.assign(bytes.begin() + at, bytes.begin() + at + size);
+        prop.bytes = bytes.subspan(at, size);
         at += size;
-        out.push_back(std::move(prop));
+        out.push_back(prop);
     }
+    return true;
+}
+
+bool DecodeProps(std::span<const uint8_t> bytes, StoredProps& out)
+{
+    std::vector<PropView> views;
+    out.clear();
+    if (!DecodePropViews(bytes, views))
+        return false;
+    for (const PropView& view : views)
+        out.push_back({view.propid, std::vector<uint8_t>(view.bytes.begin(), view.bytes.end())});
     return true;
 }
 
@@ -156,7 +167,7 @@ size_t RecordDataSize(const StoredProps& props)
     return total;
 }
 
-size_t ExtraBytes(const StoredProp& prop)
+size_t ExtraBytes(const PropView& prop)
 {
     switch (TypeFromPropID(prop.propid)) {
     case CEVT_LPWSTR: return prop.bytes.size() + 2;
@@ -165,7 +176,7 @@ size_t ExtraBytes(const StoredProp& prop)
     }
 }
 
-void ValueFromProp(const StoredProp& prop, CEPROPVAL& value, BYTE* extra)
+void ValueFromProp(const PropView& prop, CEPROPVAL& value, BYTE* extra)
 {
     value.propid = prop.propid;
     value.wLenData = 0;

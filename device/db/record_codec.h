@@ -21,6 +21,11 @@ struct StoredProp {
     std::vector<uint8_t> bytes;
 };
 using StoredProps = std::vector<StoredProp>;
+// A property inside a stored record's bytes, for reads that copy nothing.
+struct PropView {
+    CEPROPID propid;
+    std::span<const uint8_t> bytes;
+};
 
 // True for the value types a property may have.
 bool IsKnownType(WORD type);
@@ -31,13 +36,15 @@ bool IsKnownType(WORD type);
 std::vector<uint8_t> EncodeProps(const StoredProps& props);
 // False for bytes that are not a stored record (cut short, a length past the end).
 [[nodiscard]] bool DecodeProps(std::span<const uint8_t> bytes, StoredProps& out);
+// The same over the bytes themselves; the views live as long as BYTES.
+[[nodiscard]] bool DecodePropViews(std::span<const uint8_t> bytes, std::vector<PropView>& out);
 // Bytes a record takes against CEDB_MAXRECORDSIZE: the sum of its values.
 size_t RecordDataSize(const StoredProps& props);
 
 // Space a read needs for one value beyond its CEPROPVAL (strings with their terminator).
-size_t ExtraBytes(const StoredProp& prop);
+size_t ExtraBytes(const PropView& prop);
 // Fills value from prop, copying strings and blobs to extra (which has ExtraBytes(prop) bytes).
-void ValueFromProp(const StoredProp& prop, CEPROPVAL& value, BYTE* extra);
+void ValueFromProp(const PropView& prop, CEPROPVAL& value, BYTE* extra);
 
 // A sort key as a column value, so SQLite's own comparison is the sort order's: integers as
 // integers; FILETIMEs and R8 as integers whose signed order is the value's order; strings as

@@ -34,16 +34,24 @@ void BindKey(Statement& st, int index, const KeyValue& key)
         st.BindBlob(index, std::get<std::vector<uint8_t>>(key));
 }
 
-LoadResult LoadRecord(Store& store, CEOID oid, RecordRow& out)
+bool LoadRecordBytes(Store& store, CEOID oid, CEOID& db, int64_t& size, std::vector<uint8_t>& bytes)
 {
     Statement st(store, "SELECT db, size, props FROM cedb_record WHERE oid = ?");
     st.Bind(1, static_cast<int64_t>(oid));
     if (st.Step() != Statement::Result::Row)
+        return false;
+    db = static_cast<CEOID>(st.Int(0));
+    size = st.Int(1);
+    bytes = st.Blob(2);
+    return true;
+}
+
+LoadResult LoadRecord(Store& store, CEOID oid, RecordRow& out)
+{
+    std::vector<uint8_t> bytes;
+    if (!LoadRecordBytes(store, oid, out.db, out.size, bytes))
         return LoadResult::Missing;
     out.oid = oid;
-    out.db = static_cast<CEOID>(st.Int(0));
-    out.size = st.Int(1);
-    std::vector<uint8_t> bytes = st.Blob(2);
     return DecodeProps(bytes, out.props) ? LoadResult::Found : LoadResult::Unreadable;
 }
 

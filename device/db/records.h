@@ -20,6 +20,8 @@ void BindKey(Statement& st, int index, const KeyValue& key);
 
 enum class LoadResult { Found, Missing, Unreadable };
 LoadResult LoadRecord(Store& store, CEOID oid, RecordRow& out);
+// The record's database, size and stored bytes, undecoded; false when it is missing.
+bool LoadRecordBytes(Store& store, CEOID oid, CEOID& db, int64_t& size, std::vector<uint8_t>& bytes);
 // Inserts (isNew) or replaces the row, with a key per sort order of db.
 [[nodiscard]] bool SaveRecord(Store& store, const DatabaseRow& db, const RecordRow& record, bool isNew);
 [[nodiscard]] bool DeleteRecordRow(Store& store, CEOID oid);

@@ -56,28 +56,49 @@ public:
         if (Visible(x, y))
             m_dc.surface->Set(x + m_dc.surfaceOrigin.x, y + m_dc.surfaceOrigin.y, Mix(rop2, pen, Get(x, y)));
     }
-    // Blends COLOR over the pixel with coverage ALPHA (0..255).
-    void Blend(int x, int y, uint32_t color, int alpha)
+    // Blends COLOR over the WIDTH x HEIGHT block at (x, y) with one coverage (0..255) per pixel,
+    // row by row: the block is clipped once, and the rows inside are blended whole (the loop has
+    // no test per pixel, so the compiler may run it in vector registers). Each channel becomes
+    // d + (c - d) * alpha / 255; nothing outside the clip changes.
+    void BlendCoverage(int x, int y, int width, int height, const uint8_t* coverage, uint32_t color)
     {
-        if (!Visible(x, y) || alpha <= 0)
+        if (!m_dc.surface)
             return;
-        uint32_t d = Get(x, y);
-        uint32_t out = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            int dc = (d >> shift) & 0xFF;
-            int cc = (color >> shift) & 0xFF;
-            out |= static_cast<uint32_t>(dc + (cc - dc) * alpha / 255) << shift;
+        RECT r = Intersect(RECT {x, y, x + width, y + height}, m_clip);
+        if (IsEmpty(r))
+            return;
+        const int cr = static_cast<int>(color & 0xFF), cg = static_cast<int>((color >> 8) & 0xFF),
+                  cb = static_cast<int>((color >> 16) & 0xFF);
+        const int count = r.right - r.left;
+        for (int row = r.top; row < r.bottom; ++row) {
+            uint32_t* out = m_dc.surface->Row(row + m_dc.surfaceOrigin.y) + r.left + m_dc.surfaceOrigin.x;
+            const uint8_t* a = coverage + static_cast<size_t>(row - y) * width + (r.left - x);
+            for (int i = 0; i < count; ++i) {
+                const uint32_t d = out[i];
+                const int alpha = a[i];
+                const int dr = static_cast<int>(d & 0xFF), dg = static_cast<int>((d >> 8) & 0xFF),
+                          db = static_cast<int>((d >> 16) & 0xFF);
+                out[i] = static_cast<uint32_t>(dr + (cr - dr) * alpha / 255) |
+                         static_cast<uint32_t>(dg + (cg - dg) * alpha / 255) << 8 |
+                         static_cast<uint32_t>(db + (cb - db) * alpha / 255) << 16;
+            }
         }
-        Put(x, y, out);
     }
     void FillDevice(const RECT& rc, uint32_t pixel, int rop2 = R2_COPYPEN)
     {
         RECT r = Intersect(rc, m_clip);
-        if (!m_dc.surface)
+        if (!m_dc.surface || IsEmpty(r))
             return;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                MixPixel(x, y, pixel, rop2);
+        for (int y = r.top; y < r.bottom; ++y) {   // whole rows inside the clip
+            uint32_t* out = m_dc.surface->Row(y + m_dc.surfaceOrigin.y) + r.left + m_dc.surfaceOrigin.x;
+            const int count = r.right - r.left;
+            if (rop2 == R2_COPYPEN) {
+                std::fill_n(out, count, pixel);
+                continue;
+            }
+            for (int i = 0; i < count; ++i)
+                out[i] = Mix(rop2, pixel, out[i]);
+        }
     }
     void Record(DrawnItem item)
     {

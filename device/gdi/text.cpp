@@ -69,10 +69,8 @@ void DrawLine(Canvas& canvas, int x, int y, std::u16string_view text, const Line
     for (size_t i = 0; i < text.size(); ++unit) {
         size_t at = i;
         const Glyph& g = face.GlyphOf(NextCodePoint(text, i));
-        for (int gy = 0; gy < g.height; ++gy)
-            for (int gx = 0; gx < g.width; ++gx)
-                canvas.Blend(pen + g.left + gx, baseline - g.top + gy, color,
-                             g.coverage[static_cast<size_t>(gy) * g.width + gx]);
+        if (!g.coverage.empty())
+            canvas.BlendCoverage(pen + g.left, baseline - g.top, g.width, g.height, g.coverage.data(), color);
         int advance = dx ? dx[unit] : g.advance;
         if (style.underline >= 0 && at == static_cast<size_t>(style.underline))
             for (int ux = pen; ux < pen + advance; ++ux)

@@ -72,5 +72,8 @@ inline constexpr CEPROPID kTagDateCompleted = 0x7F0B0040;
 inline constexpr CEPROPID kTagTeamTask = 0x7F0C0002;
 inline constexpr CEPROPID kTagBirthday = 0x7F0D0040;
 inline constexpr CEPROPID kTagAnniversary = 0x7F0E0040;
+// The UID an item had in the calendar file it came from or went to (the object model keeps it and
+// never reads it).
+inline constexpr CEPROPID kTagExchangeUid = 0x7F70001F;
 // Other contact texts: 0x7F20001F upwards, in the order of POOM_CONTACT_TEXTS (contact.cpp).
 inline constexpr CEPROPID kTagContactTextBase = 0x7F20001F;

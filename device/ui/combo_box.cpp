@@ -112,25 +112,19 @@ LRESULT Message(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam
         return result;
     };
     switch (msg) {
-    case CB_ADDSTRING:       return changed(s.items.Add(text));
-    case CB_INSERTSTRING:    return changed(s.items.Insert(wParam, text));
-    case CB_DELETESTRING:    return changed(s.items.Remove(wParam));
+    case CB_ADDSTRING:       return changed(s.items.Message(ItemOp::Add, wParam, lParam));
+    case CB_INSERTSTRING:    return changed(s.items.Message(ItemOp::Insert, wParam, lParam));
+    case CB_DELETESTRING:    return changed(s.items.Message(ItemOp::Remove, wParam, lParam));
+    case CB_SETCURSEL:       return changed(s.items.Message(ItemOp::Select, wParam, lParam));
     case CB_RESETCONTENT:    s.items.Reset(); return changed(CB_OKAY);
-    case CB_GETCOUNT:        return s.items.Count();
-    case CB_GETCURSEL:       return s.items.current;
-    case CB_SETCURSEL:       return changed(s.items.Select(wParam));
-    case CB_GETLBTEXT:
-        return s.items.Valid(wParam) ? CopyWhole(s.items.entries[wParam].text, reinterpret_cast<LPWSTR>(lParam)) : CB_ERR;
-    case CB_GETLBTEXTLEN:
-        return s.items.Valid(wParam) ? static_cast<LRESULT>(s.items.entries[wParam].text.size()) : CB_ERR;
-    case CB_GETITEMDATA:     return s.items.Valid(wParam) ? s.items.entries[wParam].data : CB_ERR;
-    case CB_SETITEMDATA:
-        if (!s.items.Valid(wParam))
-            return CB_ERR;
-        s.items.entries[wParam].data = lParam;
-        return CB_OKAY;
-    case CB_FINDSTRING:      return s.items.Find(wParam, text, false);
-    case CB_FINDSTRINGEXACT: return s.items.Find(wParam, text, true);
+    case CB_GETCOUNT:        return s.items.Message(ItemOp::Count, wParam, lParam);
+    case CB_GETCURSEL:       return s.items.Message(ItemOp::Current, wParam, lParam);
+    case CB_GETLBTEXT:       return s.items.Message(ItemOp::Text, wParam, lParam);
+    case CB_GETLBTEXTLEN:    return s.items.Message(ItemOp::TextLength, wParam, lParam);
+    case CB_GETITEMDATA:     return s.items.Message(ItemOp::Data, wParam, lParam);
+    case CB_SETITEMDATA:     return s.items.Message(ItemOp::SetData, wParam, lParam);
+    case CB_FINDSTRING:      return s.items.Message(ItemOp::Find, wParam, lParam);
+    case CB_FINDSTRINGEXACT: return s.items.Message(ItemOp::FindExact, wParam, lParam);
     case CB_SELECTSTRING: {
         int at = s.items.Find(wParam, text, false);
         if (at >= 0)
@@ -174,6 +168,10 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ComboState* s = Of(hwnd);
     if (!s)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY && s->list)
+        DestroyWindow(s->list);
+    if (std::optional<LRESULT> done = CommonMessage(hwnd, *s, msg, wParam, lParam, [&](HDC hdc) { Paint(hwnd, hdc, *s); }))
+        return *done;
     switch (msg) {
     case WM_CREATE: {
         RECT rc;
@@ -183,28 +181,6 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SyncText(hwnd, *s);
         return 0;
     }
-    case WM_NCDESTROY:
-        if (s->list)
-            DestroyWindow(s->list);
-        Detach<ComboState>(hwnd);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC hdc = BeginPaint(hwnd, &ps)) {
-            Paint(hwnd, hdc, *s);
-            EndPaint(hwnd, &ps);
-        }
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
     case WM_SETTEXT: {
         // A drop-down list's text is one of its items.
         int at = s->items.Find(static_cast<WPARAM>(-1), reinterpret_cast<LPCWSTR>(lParam), true);

@@ -86,3 +86,40 @@ int ScrolledTop(int code, int thumb, int top, int page, int count);
 void SetRowScroll(HWND hwnd, int top, int page, int count);
 
 } // namespace Controls
+
+#include <optional>
+
+namespace Controls {
+
+// The messages every control with a state object answers alike: WM_NCDESTROY frees the state,
+// WM_PAINT calls PAINT(hdc) between BeginPaint and EndPaint, WM_ERASEBKGND is left to the paint,
+// WM_SETFONT and WM_GETFONT keep STATE.font. Nothing for any other message.
+template<typename T, typename Paint>
+std::optional<LRESULT> CommonMessage(HWND hwnd, T& state, UINT msg, WPARAM wParam, LPARAM lParam, Paint paint)
+{
+    switch (msg) {
+    case WM_NCDESTROY:
+        Detach<T>(hwnd);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        if (HDC hdc = BeginPaint(hwnd, &ps)) {
+            paint(hdc);
+            EndPaint(hwnd, &ps);
+        }
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFONT:
+        state.font = reinterpret_cast<HFONT>(wParam);
+        if (lParam)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(state.font);
+    }
+    return std::nullopt;
+}
+
+} // namespace Controls

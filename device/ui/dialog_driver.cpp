@@ -142,6 +142,30 @@ std::string Describe(const Json& request)
                                      : "\"" + request.value("text", std::string()) + "\"";
 }
 
+// Opens ITEM as a tap on its box does. TVM_EXPAND tells the parent by itself only the first time
+// an item opens; later the driver sends TVN_ITEMEXPANDING and TVN_ITEMEXPANDED around it, so a
+// dialog that fills folders as they open sees every opening once.
+bool OpenTreeItem(HWND tree, Driver::TreeItem item)
+{
+    TVITEMW state {};
+    state.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+    state.hItem = static_cast<HTREEITEM>(item);
+    state.stateMask = TVIS_EXPANDEDONCE | TVIS_EXPANDED;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&state));
+    if (!(state.state & TVIS_EXPANDEDONCE))
+        return SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item)) != FALSE &&
+               Driver::TreeExpanded(tree, item);
+    NMTREEVIEWW nm {};
+    nm.action = TVE_EXPAND;
+    nm.itemNew = state;
+    if (NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDINGW))
+        return false;
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    nm.itemNew.state |= TVIS_EXPANDED;
+    NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDEDW);
+    return true;
+}
+
 DriverOutcome SelectTreePath(HWND tree, int id, const std::string& path)
 {
     Driver::TreeItem item = nullptr;
@@ -161,16 +185,8 @@ DriverOutcome SelectTreePath(HWND tree, int id, const std::string& path)
         if (slash == std::u16string::npos)
             break;
         rest = rest.substr(slash + 1);
-        if (!Driver::TreeExpanded(tree, item)) {
-            NMTREEVIEWW nm {};
-            nm.action = TVE_EXPAND;
-            nm.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
-            nm.itemNew.hItem = static_cast<HTREEITEM>(item);
-            if (NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDINGW))
-                return Failed("the dialog did not let " + WideToUtf8(walked) + " open");
-            SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
-            NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDEDW);
-        }
+        if (!Driver::TreeExpanded(tree, item) && !OpenTreeItem(tree, item))
+            return Failed("the dialog did not let " + WideToUtf8(walked) + " open");
     }
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     return Done("selected " + path + " in " + Name(id));

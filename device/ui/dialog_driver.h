@@ -10,8 +10,8 @@
 //    a press clicks the button (BM_CLICK) or sends the dialog WM_COMMAND for IDOK and IDCANCEL
 //    without a button; check clicks a check box or radio button until it shows the wanted state;
 //    select sets the selection and tells the parent (CBN_SELCHANGE, LBN_SELCHANGE; a list view
-//    and a tree view tell it themselves), opening tree folders on the way with
-//    TVN_ITEMEXPANDING and TVN_ITEMEXPANDED; type focuses the edit and replaces its text (the
+//    and a tree view tell it themselves), opening tree folders on the way as a tap on their box
+//    does (TVN_ITEMEXPANDING, TRUE refuses, and TVN_ITEMEXPANDED, each once per opening); type focuses the edit and replaces its text (the
 //    edit tells EN_CHANGE); tab sends TCN_SELCHANGING (TRUE refuses), TCM_SETCURSEL and
 //    TCN_SELCHANGE; tap is a stylus tap at a screen point.
 // 4. Requests travel through store.db (table dialog_request): the tool queues one for the front

@@ -520,20 +520,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     EditState* s = Of(hwnd);
     if (!s)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (std::optional<LRESULT> done = CommonMessage(hwnd, *s, msg, wParam, lParam, [&](HDC hdc) { Paint(hwnd, hdc, *s); }))
+        return *done;
     switch (msg) {
-    case WM_NCDESTROY:
-        Detach<EditState>(hwnd);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC hdc = BeginPaint(hwnd, &ps)) {
-            Paint(hwnd, hdc, *s);
-            EndPaint(hwnd, &ps);
-        }
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETTEXT: {
         std::u16string text(ViewOf(reinterpret_cast<LPCWSTR>(lParam)));
         SetText(hwnd, text);
@@ -578,12 +567,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     }
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:       return reinterpret_cast<LRESULT>(s->font);
     case WM_ENABLE:        InvalidateRect(hwnd, nullptr, TRUE); return 0;
     }
     return Message(hwnd, *s, msg, wParam, lParam);

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "device/base/device_folder.h"
 #include "device/base/last_error.h"
 #include "device/base/wstring.h"
 #include "device/base/winerror.h"
@@ -31,8 +32,17 @@ constexpr std::u16string_view kRows[] = {
 std::mutex s_panelLock;                            // guards s_panel
 HWND s_panel = nullptr;
 
+// Window handles start again on the next device, so the panel is forgotten when it stops.
+void ForgetPanel()
+{
+    std::scoped_lock lock(s_panelLock);
+    s_panel = nullptr;
+}
+
 HWND Panel()
 {
+    static std::once_flag hooked;
+    std::call_once(hooked, [] { AddDeviceStopHook(ForgetPanel); });
     std::scoped_lock lock(s_panelLock);
     return s_panel && IsWindow(s_panel) ? s_panel : nullptr;
 }

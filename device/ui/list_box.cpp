@@ -121,29 +121,23 @@ LRESULT Message(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lPar
         return result;
     };
     switch (msg) {
-    case LB_ADDSTRING:      return changed(s.items.Add(text));
-    case LB_INSERTSTRING:   return changed(s.items.Insert(wParam, text));
-    case LB_DELETESTRING:   return changed(s.items.Remove(wParam));
+    case LB_ADDSTRING:      return changed(s.items.Message(ItemOp::Add, wParam, lParam));
+    case LB_INSERTSTRING:   return changed(s.items.Message(ItemOp::Insert, wParam, lParam));
+    case LB_DELETESTRING:   return changed(s.items.Message(ItemOp::Remove, wParam, lParam));
     case LB_RESETCONTENT:   s.items.Reset(); s.top = 0; return changed(0);
-    case LB_GETCOUNT:       return s.items.Count();
-    case LB_GETCURSEL:      return s.items.current;
     case LB_SETCURSEL: {
         int at = s.items.Select(wParam);
         ShowRow(hwnd, s, at);
         return changed(at);
     }
-    case LB_GETTEXT:
-        return s.items.Valid(wParam) ? CopyWhole(s.items.entries[wParam].text, reinterpret_cast<LPWSTR>(lParam)) : LB_ERR;
-    case LB_GETTEXTLEN:
-        return s.items.Valid(wParam) ? static_cast<LRESULT>(s.items.entries[wParam].text.size()) : LB_ERR;
-    case LB_GETITEMDATA:    return s.items.Valid(wParam) ? s.items.entries[wParam].data : LB_ERR;
-    case LB_SETITEMDATA:
-        if (!s.items.Valid(wParam))
-            return LB_ERR;
-        s.items.entries[wParam].data = lParam;
-        return TRUE;
-    case LB_FINDSTRING:     return s.items.Find(wParam, text, false);
-    case LB_FINDSTRINGEXACT: return s.items.Find(wParam, text, true);
+    case LB_GETCOUNT:       return s.items.Message(ItemOp::Count, wParam, lParam);
+    case LB_GETCURSEL:      return s.items.Message(ItemOp::Current, wParam, lParam);
+    case LB_GETTEXT:        return s.items.Message(ItemOp::Text, wParam, lParam);
+    case LB_GETTEXTLEN:     return s.items.Message(ItemOp::TextLength, wParam, lParam);
+    case LB_GETITEMDATA:    return s.items.Message(ItemOp::Data, wParam, lParam);
+    case LB_SETITEMDATA:    return s.items.Message(ItemOp::SetData, wParam, lParam);
+    case LB_FINDSTRING:     return s.items.Message(ItemOp::Find, wParam, lParam);
+    case LB_FINDSTRINGEXACT: return s.items.Message(ItemOp::FindExact, wParam, lParam);
     case LB_SELECTSTRING: {
         int at = s.items.Find(wParam, text, false);
         if (at >= 0) {
@@ -233,30 +227,12 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ListBoxState* s = Of(hwnd);
     if (!s)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (std::optional<LRESULT> done = CommonMessage(hwnd, *s, msg, wParam, lParam, [&](HDC hdc) { Paint(hwnd, hdc, *s); }))
+        return *done;
     switch (msg) {
-    case WM_NCDESTROY:
-        Detach<ListBoxState>(hwnd);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC hdc = BeginPaint(hwnd, &ps)) {
-            Paint(hwnd, hdc, *s);
-            EndPaint(hwnd, &ps);
-        }
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SIZE:
         Rescroll(hwnd, *s);
         return 0;
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
     case WM_VSCROLL:
         s->top = ScrolledTop(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)), s->top, PageRows(hwnd, *s), s->items.Count());
         Rescroll(hwnd, *s);

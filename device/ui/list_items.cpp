@@ -74,4 +74,28 @@ int ListItems::Select(WPARAM index)
     return current;
 }
 
+LRESULT ListItems::Message(ItemOp op, WPARAM wParam, LPARAM lParam)
+{
+    auto text = reinterpret_cast<LPCWSTR>(lParam);
+    switch (op) {
+    case ItemOp::Add:        return Add(text);
+    case ItemOp::Insert:     return Insert(wParam, text);
+    case ItemOp::Remove:     return Remove(wParam);
+    case ItemOp::Count:      return Count();
+    case ItemOp::Current:    return current;
+    case ItemOp::Select:     return Select(wParam);
+    case ItemOp::Text:       return Valid(wParam) ? CopyWhole(entries[wParam].text, reinterpret_cast<LPWSTR>(lParam)) : -1;
+    case ItemOp::TextLength: return Valid(wParam) ? static_cast<LRESULT>(entries[wParam].text.size()) : -1;
+    case ItemOp::Data:       return Valid(wParam) ? entries[wParam].data : -1;
+    case ItemOp::SetData:
+        if (!Valid(wParam))
+            return -1;
+        entries[wParam].data = lParam;
+        return TRUE;
+    case ItemOp::Find:       return Find(wParam, text, false);
+    case ItemOp::FindExact:  return Find(wParam, text, true);
+    }
+    return -1;
+}
+
 } // namespace Controls

@@ -15,6 +15,10 @@ struct ListEntry {
     bool selected = false;         // multiple-selection list boxes
 };
 
+// What the list box and combo box messages do with the items alike (LB_ADDSTRING and
+// CB_ADDSTRING, ...).
+enum class ItemOp { Add, Insert, Remove, Count, Current, Select, Text, TextLength, Data, SetData, Find, FindExact };
+
 class ListItems {
 public:
     std::vector<ListEntry> entries;
@@ -35,6 +39,9 @@ public:
     int Find(WPARAM start, LPCWSTR text, bool exact) const;
     // Sets the current item (-1 or out of range clears it); the index, or -1.
     int Select(WPARAM index);
+    // The answer to OP with the message's parameters; -1 (LB_ERR, CB_ERR) for an index out of
+    // range or a null buffer. Text copies the whole item: the caller's buffer must hold it.
+    LRESULT Message(ItemOp op, WPARAM wParam, LPARAM lParam);
 };
 
 } // namespace Controls

@@ -658,8 +658,9 @@ LRESULT Message(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPa
         auto* find = reinterpret_cast<const LVFINDINFOW*>(lParam);
         if (!find)
             return -1;
-        auto start = static_cast<int>(static_cast<intptr_t>(wParam));
-        for (int n = 0, from = start + 1; n < Count(s); ++n) {
+        auto start = static_cast<intptr_t>(wParam);
+        int from = start >= -1 && start < Count(s) ? static_cast<int>(start) + 1 : 0;
+        for (int n = 0; n < Count(s); ++n) {
             int i = from + n;
             if (i >= Count(s)) {
                 if (!(find->flags & LVFI_WRAP))
@@ -707,30 +708,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ListViewState* s = Of(hwnd);
     if (!s)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (std::optional<LRESULT> done = CommonMessage(hwnd, *s, msg, wParam, lParam, [&](HDC hdc) { Paint(hwnd, hdc, *s); }))
+        return *done;
     switch (msg) {
-    case WM_NCDESTROY:
-        Detach<ListViewState>(hwnd);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC hdc = BeginPaint(hwnd, &ps)) {
-            Paint(hwnd, hdc, *s);
-            EndPaint(hwnd, &ps);
-        }
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SIZE:
         Rescroll(hwnd, *s);
         return 0;
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         InvalidateRect(hwnd, nullptr, TRUE);

@@ -81,6 +81,7 @@ void Paint(HWND hwnd, HDC hdc, const TabState& s)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
+    FillRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOW));
     bool bottom = Bottom(hwnd);
     RECT strip {0, bottom ? rc.bottom - kTabHeight : 0, rc.right, bottom ? rc.bottom : kTabHeight};
     FillRect(hdc, &strip, GetSysColorBrush(COLOR_BTNFACE));
@@ -308,25 +309,9 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     TabState* s = Of(hwnd);
     if (!s)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (std::optional<LRESULT> done = CommonMessage(hwnd, *s, msg, wParam, lParam, [&](HDC hdc) { Paint(hwnd, hdc, *s); }))
+        return *done;
     switch (msg) {
-    case WM_NCDESTROY:
-        Detach<TabState>(hwnd);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC hdc = BeginPaint(hwnd, &ps)) {
-            Paint(hwnd, hdc, *s);
-            EndPaint(hwnd, &ps);
-        }
-        return 0;
-    }
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
     case WM_LBUTTONDOWN: {
         int at = HitTest(hwnd, *s, POINT {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, nullptr);
         if (at >= 0)

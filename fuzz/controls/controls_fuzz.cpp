@@ -170,9 +170,15 @@ LPARAM Value(Arg kind, uint8_t pick, UINT msg, Scratch& s)
     // valid or null, the buffer with a size that may be too small.
     for (size_t i = 0; i < sizeof s.record; ++i)
         s.record[i] = static_cast<unsigned char>((pick * 31 + i * 7) % 5);
+    // Messages that write a text get the buffer (or null), the others a constant text too.
+    bool writes = msg == TCM_GETITEMW || msg == LVM_GETITEMW || msg == LVM_GETITEMTEXTW || msg == LVM_GETCOLUMNW ||
+                  msg == TVM_GETITEMW;
     auto fill = [&](auto& r) {
         r.mask = pick;
-        r.pszText = pick % 3 == 0 ? nullptr : pick % 3 == 1 ? s.buffer : const_cast<LPWSTR>(kTexts[pick % std::size(kTexts)] ? kTexts[pick % std::size(kTexts)] : u"");
+        const char16_t* constant = kTexts[pick % std::size(kTexts)];
+        r.pszText = pick % 3 == 0 ? nullptr
+                    : pick % 3 == 1 || writes ? s.buffer
+                                              : const_cast<LPWSTR>(constant ? constant : u"");
         r.cchTextMax = static_cast<int>(pick % 9) - 1;
     };
     if (msg == TCM_INSERTITEMW || msg == TCM_GETITEMW || msg == TCM_SETITEMW) {

@@ -1,5 +1,6 @@
 // fuzz/db_record: arbitrary bytes as the props blob of a cedb_record row. A blob that decodes
-// re-encodes to the same bytes; every decoded property gives its read value and sort key.
+// re-encodes to the same bytes and decodes to the same views in place; every decoded property
+// gives its read value and sort key.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -15,11 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> again = EncodeProps(props);
     if (again.size() != size || !std::equal(again.begin(), again.end(), data))
         std::abort();
-    for (const StoredProp& prop : props) {
-        std::vector<BYTE> extra(ExtraBytes(prop));
+    std::vector<PropView> views;
+    if (!DecodePropViews(std::span<const uint8_t>(data, size), views) || views.size() != props.size())
+        std::abort();
+    for (size_t i = 0; i < views.size(); ++i) {
+        std::vector<BYTE> extra(ExtraBytes(views[i]));
         CEPROPVAL value{};
-        ValueFromProp(prop, value, extra.data());
-        (void)KeyFromProp(prop, CEDB_SORT_CASEINSENSITIVE);
+        ValueFromProp(views[i], value, extra.data());
+        (void)KeyFromProp(props[i], CEDB_SORT_CASEINSENSITIVE);
     }
     return 0;
 }

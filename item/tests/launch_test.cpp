@@ -129,6 +129,14 @@ protected:
         ASSERT_NE(nullptr, FindWindowW(cls, nullptr));
     }
 
+    // Waits up to 20 s for the window of class CLS, which a started program makes.
+    static bool WindowAppears(const char16_t* cls)
+    {
+        for (int i = 0; i < 2000 && !FindWindowW(cls, nullptr); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return FindWindowW(cls, nullptr) != nullptr;
+    }
+
     static void Close(const char16_t* cls)
     {
         for (int i = 0; i < 500; ++i) {
@@ -148,6 +156,7 @@ TEST_F(LaunchTest, PlannerNotRunningIsStartedWithTheCommandLine)
     StartSchedule(2);
     Tap(Spot(HotSpotKind::Appointment, true));
     EXPECT_TRUE(itemtest::WaitForLog("daylark", "start: -SHOW APT@1, 2004, 6, 4, 123\n")) << ReadDeviceLog("daylark");
+    EXPECT_TRUE(WindowAppears(u"DAYLARK"));             // so that the test can close it
     // The tap's feedback: the outline drawn twice in inverting mode.
     const std::vector<DrawnLine> lines = m_drawn->Lines();
     ASSERT_EQ(2u, lines.size());
@@ -186,8 +195,7 @@ TEST_F(LaunchTest, MapProgramTakesEveryTapBeforeThePlanner)
     Tap(Spot(HotSpotKind::HeaderLine, false));
     EXPECT_TRUE(itemtest::WaitForLog("roamchart", "start: -SHOW APT@0, 2004, 6, 4, 0\n"))
         << ReadDeviceLog("roamchart");
-    for (int i = 0; i < 2000 && !FindWindowW(u"ROAMCHART", nullptr); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WindowAppears(u"ROAMCHART"));
     // Running: through the shared memory.
     Tap(Spot(HotSpotKind::Appointment, true));
     EXPECT_NE(std::string::npos, ReadDeviceLog("roamchart").find("shared: -SHOW APT@1, 2004, 6, 4, 123\n"))
@@ -204,6 +212,7 @@ TEST_F(LaunchTest, TrialMapProgramIsFoundWhenTheFullOneIsMissing)
     EXPECT_EQ(u"\\Windows\\Roamchart.exe", Settings().schedule.Paths().map);
     Tap(Spot(HotSpotKind::HeaderLine, false));
     EXPECT_TRUE(itemtest::WaitForLog("roamchart", "start: -SHOW TSK, 2004, 6, 4, 0\n")) << ReadDeviceLog("roamchart");
+    EXPECT_TRUE(WindowAppears(u"ROAMCHART"));
     EXPECT_TRUE(itemtest::StaysOutOfLog("daylark", "start:"));
 }
 

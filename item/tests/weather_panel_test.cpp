@@ -5,6 +5,7 @@
 #include "device/base/codepage.h"
 #include "device/base/device_log.h"
 #include "device/fs/file_api.h"
+#include "device/gdi/gdi_api.h"
 #include "device/ui/commctrl.h"
 #include "device/ui/dialog.h"
 #include "device/win/screen.h"
@@ -262,7 +263,9 @@ TEST_F(WeatherPanelTest, WeeklyPopupShowsOneTabPerDayAndTheSelectedDaysDetails)
     ASSERT_NE(nullptr, Start());
     EnvWeather week = *Settings().weather.Weather();
     CopyFieldText(week.days[2].szComment, u"오후 한때 비");
-    const WeeklyPopupParams params {&week, nullptr, 2};
+    HIMAGELIST images = ImageList_LoadBitmap(nullptr, u"IDB_WEATHER", 24, 0, 0x808000);
+    const WeeklyPopupParams params {&week, images, 2};
+    InitCommonControls();
     HWND popup = CreateDialogParamW(nullptr, MAKEINTRESOURCE(IDD_WEEKLY_WEATHER), m_host, WeeklyPopupProc,
                                     reinterpret_cast<LPARAM>(&params));
     HWND tabs = popup ? GetDlgItem(popup, IDC_WEEKLY_TABS) : nullptr;
@@ -303,8 +306,14 @@ TEST_F(WeatherPanelTest, WeeklyPopupShowsOneTabPerDayAndTheSelectedDaysDetails)
         EXPECT_EQ(l.x, text->pos.x);
         EXPECT_EQ(l.y, text->pos.y);
     }
+    const std::vector<DrawnBlit> blits = page->Blits();
+    ASSERT_EQ(1u, blits.size());
+    EXPECT_EQ(0, blits[0].imageIndex);                  // type 13
+    EXPECT_EQ(5, blits[0].dest.left);
+    EXPECT_EQ(50, blits[0].dest.top);
     itemtest::SaveSnapshot("weekly-popup.png");
     DestroyWindow(popup);
+    ImageList_Destroy(images);
 }
 
 TEST_F(WeatherPanelTest, TappingTheThirdColumnOpensThePopup)

@@ -31,6 +31,21 @@ constexpr int DaysInMonth(int year, int month)
     return kMonthDays[month - 1] + (month == 2 && IsLeapYear(year));
 }
 
+// A date of years 1..9999, its month 1..12 and its day within the month: the range a recurrence
+// pattern may name.
+constexpr bool IsDate(int year, int month, int day)
+{
+    return year >= 1 && year <= 9999 && IsMonth(month) && day >= 1 &&
+           day <= DaysInMonth(year, month);
+}
+
+// Months counted from January of year 0, so that keys compare as their months do; 64 bits, as a
+// stored date's year may be any number.
+constexpr int64_t MonthKey(int year, int month)
+{
+    return int64_t(year) * 12 + (int64_t(month) - 1);
+}
+
 // Days of the months before MONTH (1..12) in YEAR.
 constexpr int DaysBeforeMonth(int year, int month)
 {

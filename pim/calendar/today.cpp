@@ -1,15 +1,13 @@
-// pim/calendar/today.cpp: today's date from the device clock, g_bUseDST, and the comparison
-// with today.
+// pim/calendar/today.cpp: today's date and time from the device clock, and g_bUseDST.
 // The local clock is read to the second, turned into seconds since 1970 UTC with the time zone
 // (and its daylight-saving rule while g_bUseDST is non-zero) and back into calendar fields the
 // same way. The zone is read at the first conversion on a device and kept until the device stops.
 // Used from the client's one thread.
-#include "pimvale/calendar.h"
+#include "pim/calendar/today.h"
 
 #include "device/base/device_folder.h"
 #include "device/sys/system_time.h"
-#include "pim/calendar/apt_view_hook.h"
-#include "pim/calendar/local_time.h"
+#include "pimvale/calendar.h"
 
 int g_bUseDST = 1;
 
@@ -41,7 +39,9 @@ const TIME_ZONE_INFORMATION& Zone()
     return cache.zone;
 }
 
-LocalTime Now()
+} // namespace
+
+LocalTime TodayNow()
 {
     SYSTEMTIME clock{};
     GetLocalTime(&clock);
@@ -52,37 +52,14 @@ LocalTime Now()
     return UtcSecondsToLocal(LocalToUtcSeconds(local, zone, daylight), zone, daylight);
 }
 
-} // namespace
-
-void PVL_GetToday(int& year, int& month, int& day)
+int CompareWithToday(int year, int month, int day)
 {
-    const LocalTime now = Now();
-    year = now.year;
-    month = now.month;
-    day = now.day;
-}
-
-void PVL_GetToday(int& year, int& month, int& day, int& hour, int& minute, int& second)
-{
-    const LocalTime now = Now();
-    year = now.year;
-    month = now.month;
-    day = now.day;
-    hour = now.hour;
-    minute = now.minute;
-    second = now.second;
-}
-
-int PVL_APT_CompareToday(int year, int month, int day)
-{
-    EnsureAptView();
-    int todayYear = 0, todayMonth = 0, todayDay = 0;
-    PVL_GetToday(todayYear, todayMonth, todayDay);
-    if (year != todayYear)
-        return year < todayYear ? -1 : 1;
-    if (month != todayMonth)
-        return month < todayMonth ? -1 : 1;
-    if (day != todayDay)
-        return day < todayDay ? -1 : 1;
+    const LocalTime today = TodayNow();
+    if (year != today.year)
+        return year < today.year ? -1 : 1;
+    if (month != today.month)
+        return month < today.month ? -1 : 1;
+    if (day != today.day)
+        return day < today.day ? -1 : 1;
     return 0;
 }

@@ -1,9 +1,8 @@
-// pim/frame/frame_services.cpp: finding the Today item's window and the current time stamp.
+// pim/frame/frame_services.cpp: finding the Today item's window.
 #include <string_view>
 
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"
-#include "pim/store/store_time.h"
 
 HWND FindTodayWindow()
 {
@@ -17,9 +16,4 @@ HWND FindTodayWindow()
             return hwnd;
     }
     return nullptr;
-}
-
-void CurrentTimeStamp(FILETIME& stamp)
-{
-    stamp = LocalNowFileTime();
 }

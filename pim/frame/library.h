@@ -1,5 +1,5 @@
 // pim/frame/library.h: the library's process-wide state as its parts reach it: the module
-// instance, the client window, the environment, the store objects, and the frame's two services.
+// instance, the client window, the environment, the store objects, and the Today window search.
 // All of it is used from the client's GUI thread only.
 #pragma once
 
@@ -18,6 +18,9 @@ _stEnvFlag& LibraryEnv();
 // The store objects; null unless the library is initialised for appointments, tasks or contacts.
 CkDbStore* LibraryStore();
 CkOutlookAccess* LibraryOutlook();
+// The procedure of the store's notification windows; DefWindowProcW before PVL_Initialize gives
+// one.
+LRESULT (*LibraryNotifyProc())(HWND, UINT, WPARAM, LPARAM);
 
 // Contact environment value 1 (registry value CBDef), initially 1; the library does not
 // interpret it. Setting stores it, then writes it to the registry: the previous value, or 0 when
@@ -28,5 +31,3 @@ DWORD SetContactEnvValue(DWORD value);
 // The Today item's window: the window with text "VARNOWSUN" on the third level of first children
 // below the top-level window of class "DesktopExplorerWindow"; null when any step finds none.
 HWND FindTodayWindow();
-// The device's local clock as a file time, without any zone change, written into STAMP.
-void CurrentTimeStamp(FILETIME& stamp);

@@ -8,9 +8,7 @@
 #include "device/db/object_store.h"
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
 #include "pim/store/db_store.h"
-#include "pim/store/notify_window.h"
 #include "pim/store/record_props.h"
 #include "pim/store/store_messages.h"
 
@@ -43,7 +41,7 @@ void RegisterNotifyClass()
     UnregisterClassW(kNotifyClass, LibraryInstance());   // clears a leftover; failure is normal
     WNDCLASSW wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = NotifyWindowProc;
+    wc.lpfnWndProc = LibraryNotifyProc();
     wc.hInstance = LibraryInstance();
     wc.lpszClassName = kNotifyClass;
     RegisterClassW(&wc);
@@ -148,6 +146,42 @@ void NodeFromRecord(_stAnniversaryNode& node, CEOID oid, const RecordProps& prop
     node.bEveryYear = !props.Has(kEveryYear) || props.IsOne(kEveryYear) ? 1 : 0;
 }
 
+// Before the first node with a later date: after those of the same date.
+void InsertWritten(CkPtrList& list, _stAnniversaryNode* node)
+{
+    for (void* pos = list.GetHeadPosition(); pos;) {
+        void* here = pos;
+        if (DateKey(*static_cast<const _stAnniversaryNode*>(list.GetNext(pos))) > DateKey(*node)) {
+            list.InsertBefore(here, node);
+            return;
+        }
+    }
+    list.AddTail(node);
+}
+
+void* FindOid(const CkPtrList& list, uint32_t oid)
+{
+    for (void* pos = list.GetHeadPosition(); pos;) {
+        void* here = pos;
+        if (static_cast<const _stAnniversaryNode*>(list.GetNext(pos))->dwOid == oid)
+            return here;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool EnsureAnniList()
+{
+    if (!(LibraryEnv().dwKindMask & kKindAnniversaries)) {
+        SetLastError(102);
+        return false;
+    }
+    if (!s_list)
+        CreateAnniList();
+    return s_list && s_created;
+}
+
 void CreateAnniList()
 {
     if (s_list)
@@ -169,30 +203,6 @@ bool DestroyAnniList()
         s_list = nullptr;
     }
     return true;
-}
-
-// The frame creates, reloads and destroys the list through this entry.
-const bool s_registered = [] {
-    ViewEntry entry;
-    entry.exists = [] { return s_list != nullptr; };
-    entry.create = CreateAnniList;
-    entry.reset = [](int) { LoadAnniList(); };
-    entry.destroy = DestroyAnniList;
-    SetViewEntry(ViewKind::Anni, entry);
-    return true;
-}();
-
-} // namespace
-
-bool EnsureAnniList()
-{
-    if (!(LibraryEnv().dwKindMask & kKindAnniversaries)) {
-        SetLastError(102);
-        return false;
-    }
-    if (s_list)
-        return true;
-    return EnsureView(ViewKind::Anni) && s_created;
 }
 
 bool AnniListExists()
@@ -248,4 +258,65 @@ void CloseAnniDb()
     s_handle = nullptr;
     s_oid = 0;
     s_window = nullptr;     // a child of the client window: it ends with it
+}
+
+bool InsertAnniRecord(_stAnniversaryNode& node)
+{
+    TerminatedField title(node.szTitle);
+    RecordWrite props;
+    props.Short(kMonth, node.nMonth);
+    props.Short(kDay, node.nDay);
+    props.Flag(kSolar, node.bSolar);
+    props.Flag(kSpecial, node.bSpecial);
+    props.Text(kTitle, title.text);
+    props.Flag(kHasYear, node.bHasYear);
+    props.Short(kYear, node.nYear);
+    props.Flag(kEveryYear, node.bEveryYear);
+    props.Bookkeeping();
+    const CEOID oid = props.Write(s_handle, 0);
+    if (!oid)
+        return false;
+    node.dwOid = oid;
+    if (s_list)
+        if (auto* copy = new (std::nothrow) _stAnniversaryNode(node))
+            InsertWritten(*s_list, copy);
+    return true;
+}
+
+bool ModifyAnniRecord(const _stAnniversaryNode& node)
+{
+    TerminatedField title(node.szTitle);
+    RecordWrite props;
+    if (node.dwChange & 0x2) {
+        props.Short(kMonth, node.nMonth);
+        props.Short(kDay, node.nDay);
+        props.Flag(kHasYear, node.bHasYear);
+        props.Short(kYear, node.nYear);
+        props.Flag(kEveryYear, node.bEveryYear);
+    }
+    if (node.dwChange & 0x8)
+        props.Flag(kSolar, node.bSolar);
+    if (node.dwChange & 0x10)
+        props.Flag(kSpecial, node.bSpecial);
+    if (node.dwChange & 0x1)
+        props.Text(kTitle, title.text);
+    props.Bookkeeping();
+    if (!node.dwOid || !props.Write(s_handle, node.dwOid))
+        return false;
+    if (s_list)
+        if (void* pos = FindOid(*s_list, node.dwOid))
+            *static_cast<_stAnniversaryNode*>(s_list->GetAt(pos)) = node;
+    return true;
+}
+
+bool DeleteAnniRecord(const _stAnniversaryNode& node)
+{
+    if (s_handle)
+        CeDeleteRecord(s_handle, node.dwOid);   // a failure is not reported
+    void* pos = s_list ? FindOid(*s_list, node.dwOid) : nullptr;
+    if (!pos)
+        return false;
+    delete static_cast<_stAnniversaryNode*>(s_list->GetAt(pos));
+    s_list->RemoveAt(pos);
+    return true;
 }

@@ -30,6 +30,10 @@ inline constexpr DWORD kAnniDbType = 1159;
 // anniversaries in the kinds mask (last error 102), or when the open or the load failed.
 bool EnsureAnniList();
 bool AnniListExists();
+// Creates the list when missing: opens the database below the client window and loads it.
+void CreateAnniList();
+// Closes the database and frees the list and its records; always true.
+bool DestroyAnniList();
 // The list, or an empty one when it does not exist.
 CkPtrList& AnniList();
 // Frees every record and reads the database again, in list order. False when the database cannot
@@ -37,5 +41,13 @@ CkPtrList& AnniList();
 bool LoadAnniList();
 // Unregisters "NOTIWNDANNI" and closes the database; the list stays.
 void CloseAnniDb();
+// The writes. Insert writes every field of NODE (the title at most 63 characters), sets its oid
+// and enters a copy in the list after the copies of the same date. Modify writes the fields
+// dwChange names (0x2 date and year, 0x8 solar, 0x10 special, 0x1 title) and overwrites the
+// list's copy. Delete removes the record (a failure is not reported) and frees the list's copy:
+// true when there was one, so that whoever holds day lists resets them. False: nothing written.
+bool InsertAnniRecord(_stAnniversaryNode& node);
+bool ModifyAnniRecord(const _stAnniversaryNode& node);
+bool DeleteAnniRecord(const _stAnniversaryNode& node);
 // The database handle, or null when it is not open.
 HANDLE AnniDbHandle();

@@ -7,7 +7,7 @@
 #include "pim/frame/library.h"
 #include "pim/store/apt_detail_support.h"
 #include "pim/store/record_props.h"
-#include "pim/views/recurrence_reader.h"
+#include "pim/store/recurrence_reader.h"
 
 namespace {
 

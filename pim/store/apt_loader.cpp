@@ -65,11 +65,6 @@ int64_t SpanOf(const RecordProps& props)
     return props.IsOne(kRecurring) ? 0 : EndTicks(0, props.Int(kDuration, 0));
 }
 
-int MonthKey(int year, int month)
-{
-    return year * 12 + month;
-}
-
 // Fills NODE (zeroed, oid set) from an appointment record: texts, flags, start, end, categories
 // and marks. Start and end are the stored UTC start and that start plus the duration, each
 // converted to local time on its own (so a span across a daylight-saving change keeps its local
@@ -134,7 +129,7 @@ bool SameText(const WCHAR* a, const WCHAR* b)
 bool EnterIntoMonth(const _stAptNode& node, int year, int month, AptDaySlot* slots)
 {
     const int days = DaysInMonth(year, month);
-    const int asked = MonthKey(year, month);
+    const int64_t asked = MonthKey(year, month);
     const int first = MonthKey(node.nStartYear, node.nStartMonth) < asked ? 1 : node.nStartDay;
     const int last = MonthKey(node.nEndYear, node.nEndMonth) > asked ? days : node.nEndDay;
     for (int day = first < 1 ? 1 : first; day <= last && day <= days; ++day) {
@@ -185,7 +180,7 @@ bool CkDbStore::LoadMonthApt(int year, int month, AptDaySlot* slots)
 {
     if (!m_appointments.handle || !slots || !IsMonth(month))
         return false;
-    const int asked = MonthKey(year, month);
+    const int64_t asked = MonthKey(year, month);
     // Every appointment that reaches into the month starts at most the longest span the store
     // holds before the month's first local midnight, which lies within a day of that date read
     // as UTC.

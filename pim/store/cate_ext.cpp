@@ -23,22 +23,6 @@ constexpr CEPROPID kExtText = 0x6035001F;
 constexpr uint32_t kChangeNumber = 0x1;
 constexpr uint32_t kChangeText = 0x2;
 
-// A node's text field as a terminated string of at most N - 1 characters, also when the field
-// lacks its terminator.
-template <int N>
-struct FieldText {
-    explicit FieldText(const WCHAR (&field)[N])
-    {
-        int length = 0;
-        while (length < N - 1 && field[length]) {
-            text[length] = field[length];
-            ++length;
-        }
-        text[length] = u'\0';
-    }
-    WCHAR text[N];
-};
-
 // The extension record of category ID, or 0 when it has none.
 CEOID FindExtRecord(HANDLE db, uint32_t id)
 {
@@ -48,9 +32,9 @@ CEOID FindExtRecord(HANDLE db, uint32_t id)
 // A new extension record with every field of NODE.
 bool WriteNewExtRecord(HANDLE db, const _stCateNode& node)
 {
-    FieldText name(node.szName);
-    FieldText text(node.szExtText);
-    PropList props;
+    TerminatedField name(node.szName);
+    TerminatedField text(node.szExtText);
+    RecordWrite props;
     props.Int(kExtId, int32_t(node.dwId));
     props.Text(kExtName, name.text);
     props.Int(kExtNumber, node.nExtNumber);
@@ -65,8 +49,8 @@ bool CkDbStore::InsertCategory(_stCateNode* node)
 {
     if (!node)
         return false;
-    FieldText name(node->szName);
-    PropList props;
+    TerminatedField name(node->szName);
+    RecordWrite props;
     props.Text(kName, name.text);
     props.Short(kBitIndex, node->nBitIndex);
     props.Short(kActive, 1);
@@ -88,8 +72,8 @@ bool CkDbStore::WriteCateExt(const _stCateNode* node)
     const CEOID record = FindExtRecord(m_cateExt.handle, node->dwId);
     if (!record)
         return WriteNewExtRecord(m_cateExt.handle, *node);
-    FieldText text(node->szExtText);
-    PropList props;
+    TerminatedField text(node->szExtText);
+    RecordWrite props;
     props.Int(kExtId, int32_t(node->dwId));
     if (node->dwChange & kChangeNumber)
         props.Int(kExtNumber, node->nExtNumber);
@@ -101,7 +85,7 @@ bool CkDbStore::WriteCateExt(const _stCateNode* node)
 
 bool CkDbStore::RetireCategory(uint32_t id)
 {
-    PropList props;
+    RecordWrite props;
     props.Short(kActive, 0);
     if (!id || props.Write(m_categories.handle, id) != id)
         return false;
@@ -112,7 +96,7 @@ bool CkDbStore::RetireCategory(uint32_t id)
 
 bool CkDbStore::ReviveCategory(uint32_t id)
 {
-    PropList props;
+    RecordWrite props;
     props.Short(kActive, 1);
     return id && props.Write(m_categories.handle, id) == id;
 }

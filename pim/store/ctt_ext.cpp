@@ -28,7 +28,7 @@ std::u16string TextOf(const WCHAR* text)
 bool CkDbStore::WriteContactNameText(uint32_t oid, const WCHAR* nameText, const WCHAR* firstName)
 {
     std::u16string name(nameText), first(firstName ? firstName : u"");
-    PropList props;
+    RecordWrite props;
     props.Text(kFileAs, name.data());
     if (firstName)
         props.Text(kFirstName, first.data());
@@ -65,7 +65,7 @@ bool CkDbStore::WriteCttExt(CEOID record, uint32_t oid, const CttExt& ext)
     CEBLOB picture{};
     picture.dwCount = DWORD(ext.picture.size());
     picture.lpb = const_cast<BYTE*>(ext.picture.data());
-    PropList props;
+    RecordWrite props;
     props.Int(kExtOid, int32_t(oid));
     if (!record || ext.bNames) {
         props.Text(kExtLastName, last.data());

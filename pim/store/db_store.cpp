@@ -4,7 +4,6 @@
 #include "device/base/handle_table.h"
 #include "device/base/last_error.h"
 #include "pim/frame/library.h"
-#include "pim/store/notify_window.h"
 #include "pim/store/record_props.h"
 #include "pim/store/store_messages.h"
 
@@ -25,7 +24,7 @@ void RegisterNotifyClass()
     UnregisterClassW(kNotifyClass, LibraryInstance());   // clears a leftover; failure is normal
     WNDCLASSW wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = NotifyWindowProc;
+    wc.lpfnWndProc = LibraryNotifyProc();
     wc.hInstance = LibraryInstance();
     wc.lpszClassName = kNotifyClass;
     RegisterClassW(&wc);

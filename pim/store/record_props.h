@@ -1,5 +1,5 @@
-// pim/store/record_props.h: one record's properties as a read returns them, and the conversions
-// that turn them into node fields. A property counts only when the record holds it under exactly
+// pim/store/record_props.h: one record's properties as a read returns them, the conversions
+// that turn them into node fields, and the properties of one write. A property counts only when the record holds it under exactly
 // the requested tag (id and value type) and the read did not flag it missing or deleted; a
 // property of another type is therefore missing.
 #pragma once
@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "device/db/object_store.h"
+#include "pim/store/store_time.h"
 
 class RecordProps {
 public:
@@ -43,6 +44,59 @@ private:
     WORD m_count = 0;
     LPBYTE m_buffer = nullptr;
     const CEPROPVAL* m_props = nullptr;
+};
+
+// The bookkeeping every record of the library's own databases carries: 0x10910012 = 3 and
+// 0x10920040 = the current time stamp.
+inline constexpr CEPROPID kExtVersion = 0x10910012;
+inline constexpr CEPROPID kExtWritten = 0x10920040;
+
+// The properties of one write, at most ten; the texts and bytes are the caller's until written.
+class RecordWrite {
+public:
+    void Int(CEPROPID tag, int32_t value) { Next(tag).val.lVal = value; }
+    void Short(CEPROPID tag, int value) { Next(tag).val.iVal = SHORT(value); }
+    void Flag(CEPROPID tag, int value) { Short(tag, value ? 1 : 0); }
+    void Text(CEPROPID tag, WCHAR* text) { Next(tag).val.lpwstr = text; }
+    void Blob(CEPROPID tag, const CEBLOB& blob) { Next(tag).val.blob = blob; }
+    void Bookkeeping()
+    {
+        Next(kExtVersion).val.uiVal = 3;
+        CurrentTimeStamp(Next(kExtWritten).val.filetime);
+    }
+    // The record's oid (a new one for OID 0); 0 when the write failed.
+    CEOID Write(HANDLE db, CEOID oid)
+    {
+        return db ? CeWriteRecordProps(db, oid, WORD(m_count), m_props) : 0;
+    }
+
+private:
+    CEPROPVAL& Next(CEPROPID tag)
+    {
+        CEPROPVAL& p = m_props[m_count++];
+        p = CEPROPVAL{};
+        p.propid = tag;
+        return p;
+    }
+
+    CEPROPVAL m_props[10];
+    int m_count = 0;
+};
+
+// A node's text field as a terminated string of at most N - 1 characters, also when the field
+// lacks its terminator.
+template <int N>
+struct TerminatedField {
+    explicit TerminatedField(const WCHAR (&field)[N])
+    {
+        int length = 0;
+        while (length < N - 1 && field[length]) {
+            text[length] = field[length];
+            ++length;
+        }
+        text[length] = u'\0';
+    }
+    WCHAR text[N];
 };
 
 // Copies SRC into a field of CAPACITY units: at most CAPACITY - 1 characters and a terminator.

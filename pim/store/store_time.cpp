@@ -56,3 +56,8 @@ FILETIME LocalNowFileTime()
     stamp.dwHighDateTime = DWORD(uint64_t(ticks) >> 32);
     return stamp;
 }
+
+void CurrentTimeStamp(FILETIME& stamp)
+{
+    stamp = LocalNowFileTime();
+}

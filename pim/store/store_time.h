@@ -23,6 +23,8 @@ int UtcYearOf(int64_t utcTicks);
 int64_t TicksOfDate(int year, int month, int day);
 // The device's local clock as a file time without any zone change.
 FILETIME LocalNowFileTime();
+// The same, written into STAMP: the time stamp of the extension records.
+void CurrentTimeStamp(FILETIME& stamp);
 
 constexpr int64_t kTicksPerMinute = 60LL * 10000000LL;
 constexpr int64_t kTicksPerDay = 1440 * kTicksPerMinute;

@@ -2,22 +2,18 @@
 // changed an appointment in the store.
 #include <new>
 
+#include "pim/calendar/gregorian.h"
 #include "pim/store/apt_day_order.h"
 #include "pim/views/apt_view.h"
 
 namespace {
 
-int MonthKey(int year, int month)
-{
-    return year * 12 + (month - 1);
-}
-
 // The days of NODE's span that lie in MONTH, as [first, last]; false when none do.
 bool SpanInMonth(const _stAptNode& node, const AptMonth& month, int& first, int& last)
 {
-    const int key = MonthKey(month.nYear, month.nMonth);
-    const int startKey = MonthKey(node.nStartYear, node.nStartMonth);
-    const int endKey = MonthKey(node.nEndYear, node.nEndMonth);
+    const int64_t key = MonthKey(month.nYear, month.nMonth);
+    const int64_t startKey = MonthKey(node.nStartYear, node.nStartMonth);
+    const int64_t endKey = MonthKey(node.nEndYear, node.nEndMonth);
     if (node.nStartMonth < 1 || node.nStartMonth > 12 || key < startKey || key > endKey)
         return false;
     first = startKey == key ? node.nStartDay : 1;

@@ -6,12 +6,14 @@
 
 #include "device/win/window_api.h"
 #include "pim/calendar/gregorian.h"
+#include "pim/calendar/today.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
+#include "pim/views/task_view.h"
+#include "pim/views/view_slots.h"
 #include "pim/store/anni_db.h"
 #include "pim/store/db_store.h"
 #include "pim/store/outlook_access.h"
-#include "pim/views/recurrence_reader.h"
+#include "pim/store/recurrence_reader.h"
 #include "pimvale/calendar.h"
 
 namespace {
@@ -19,7 +21,6 @@ namespace {
 AptView* s_view = nullptr;
 // The recurring list has been read; months are expanded only then.
 bool s_recurLoaded = false;
-void (*s_taskMonthsFollower)() = nullptr;
 
 bool IsMonthOf(const std::unique_ptr<AptMonth>& month, int year, int m)
 {
@@ -102,7 +103,11 @@ std::unique_ptr<AptMonth> NeighbourMonth(int year, int month, int step)
     return NewAptMonth(year, month);
 }
 
-void CreateView()
+
+
+} // namespace
+
+void CreateAptView()
 {
     if (s_view)
         return;
@@ -127,36 +132,18 @@ bool DestroyAptView()
     return true;
 }
 
-// The frame creates, resets and destroys the view through this entry.
-const bool s_registered = [] {
-    ViewEntry entry;
-    entry.exists = [] { return s_view != nullptr; };
-    entry.create = CreateView;
-    entry.reset = ResetAptView;
-    entry.destroy = DestroyAptView;
-    SetViewEntry(ViewKind::Apt, entry);
-    return true;
-}();
-
-} // namespace
-
 AptView* UseAptView()
 {
     return EnsureView(ViewKind::Apt) ? s_view : nullptr;
 }
 
-void SetTaskMonthsFollower(void (*follow)())
-{
-    s_taskMonthsFollower = follow;
-}
 
 void SetAptCurrentDay(AptView& view, int year, int month, int day)
 {
-    int todayYear = 0, todayMonth = 0, todayDay = 0;
-    PVL_GetToday(todayYear, todayMonth, todayDay);
-    view.nCurYear = year > 0 ? year : todayYear;
-    view.nCurMonth = month > 0 ? month : todayMonth;
-    view.nCurDay = day > 0 ? day : todayDay;
+    const LocalTime today = TodayNow();
+    view.nCurYear = year > 0 ? year : today.year;
+    view.nCurMonth = month > 0 ? month : today.month;
+    view.nCurDay = day > 0 ? day : today.day;
     view.nSelYear = view.nCurYear;
     view.nSelMonth = view.nCurMonth;
     view.nSelDay = view.nCurDay;
@@ -186,8 +173,8 @@ void RebuildAptWindow(AptView& view)
         view.previous = NeighbourMonth(y, m, -1);
         view.next = NeighbourMonth(y, m, 1);
     }
-    if ((LibraryEnv().dwTskFlag & 0x1) && EnsureView(ViewKind::Tsk) && s_taskMonthsFollower)
-        s_taskMonthsFollower();
+    if ((LibraryEnv().dwTskFlag & 0x1) && EnsureView(ViewKind::Tsk))
+        FollowAptWindow();
 }
 
 bool LoadAptMonths(AptView& view, LoadMode mode)
@@ -228,4 +215,9 @@ void ResetAptView(int reload)
         PostMessageW(client, 0x5F5, 0, 0);
     RebuildAptWindow(*view);
     LoadAptMonths(*view, LoadMode::Idle);
+}
+
+bool AptViewExists()
+{
+    return s_view != nullptr;
 }

@@ -32,6 +32,11 @@ struct AptView {
     CkPtrList recurring{10};    // _stRecurrUnit*, owned
 };
 
+// The view's slot entry (views/view_slots.h): creation loads the recurring appointments and
+// sets the current day from the environment; destruction frees everything.
+bool AptViewExists();
+void CreateAptView();
+bool DestroyAptView();
 // The view, after making sure it exists; null when the library does not serve appointments.
 AptView* UseAptView();
 
@@ -59,6 +64,3 @@ void InsertIntoAptView(const _stAptNode& node);
 void DeleteFromAptView(const _stAptNode& node);
 void ReplaceInAptView(const _stAptNode& node);
 
-// Called after each window move when task display bit 0 is set and the task view exists, so
-// that the task view follows the window's months.
-void SetTaskMonthsFollower(void (*follow)());

@@ -7,8 +7,9 @@
 #include "device/base/wstring.h"
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
+#include "pim/views/view_slots.h"
 #include "pim/store/db_store.h"
+#include "pim/store/owned_slot.h"
 #include "pimvale/categories.h"
 #include "pimvale/frame.h"
 
@@ -82,35 +83,19 @@ int DeleteAt(CateView& view, int index)
     return 1;
 }
 
-void CreateView()
+
+
+} // namespace
+
+void CreateCateView()
 {
-    if (s_view)
-        return;
-    s_view = new (std::nothrow) CateView;
-    if (s_view)
-        LoadCateView(*s_view, ViewLoad::Full);
+    CreateOwnedSlot(s_view, [](CateView& view) { LoadCateView(view, ViewLoad::Full); });
 }
 
 bool DestroyCateView()
 {
-    if (s_view) {
-        FreeCategories(*s_view);
-        delete s_view;
-        s_view = nullptr;
-    }
-    return true;
+    return DestroyOwnedSlot(s_view, FreeCategories);
 }
-
-const bool s_registered = [] {
-    ViewEntry entry;
-    entry.exists = [] { return s_view != nullptr; };
-    entry.create = CreateView;
-    entry.destroy = DestroyCateView;
-    SetViewEntry(ViewKind::Cate, entry);
-    return true;
-}();
-
-} // namespace
 
 bool StylusDownWaiting()
 {
@@ -253,4 +238,9 @@ int PVL_CATE_Modify(_stCateNode* node)
 {
     CkDbStore* store = LibraryStore();
     return UseCateView() && store && store->WriteCateExt(node) ? 1 : 0;
+}
+
+bool CateViewExists()
+{
+    return s_view != nullptr;
 }

@@ -17,6 +17,10 @@ struct CateView {
     CkPtrArray categories;      // _stCateNode*, owned
 };
 
+// The view's slot entry (views/view_slots.h): creation loads the categories in full.
+bool CateViewExists();
+void CreateCateView();
+bool DestroyCateView();
 // The view, after making sure it exists; null only when no memory is left.
 CateView* UseCateView();
 // Loads the view when not loaded; in idle mode it gives way (false) while a stylus-down message

@@ -6,8 +6,9 @@
 
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
+#include "pim/views/view_slots.h"
 #include "pim/store/db_store.h"
+#include "pim/store/owned_slot.h"
 #include "pimvale/contacts.h"
 #include "pimvale/frame.h"
 
@@ -53,36 +54,19 @@ void RemoveAt(CttView& view, int index)
     NotifyContactsChanged();
 }
 
-void CreateView()
+
+
+} // namespace
+
+void CreateCttView()
 {
-    if (s_view)
-        return;
-    s_view = new (std::nothrow) CttView;
-    if (s_view)
-        LoadCttView(*s_view, ViewLoad::Full);
+    CreateOwnedSlot(s_view, [](CttView& view) { LoadCttView(view, ViewLoad::Full); });
 }
 
 bool DestroyCttView()
 {
-    if (s_view) {
-        FreeContacts(*s_view);
-        delete s_view;
-        s_view = nullptr;
-    }
-    return true;
+    return DestroyOwnedSlot(s_view, FreeContacts);
 }
-
-const bool s_registered = [] {
-    ViewEntry entry;
-    entry.exists = [] { return s_view != nullptr; };
-    entry.create = CreateView;
-    entry.reset = [](int) { PVL_CTT_ResetData(); };
-    entry.destroy = DestroyCttView;
-    SetViewEntry(ViewKind::Ctt, entry);
-    return true;
-}();
-
-} // namespace
 
 CttView* UseCttView()
 {
@@ -184,7 +168,7 @@ int PVL_CTT_OnIdle()
     return view && LoadCttView(*view, ViewLoad::Idle) ? 1 : 0;
 }
 
-void PVL_CTT_ResetData()
+void ResetCttView()
 {
     CttView* view = UseCttView();
     if (!view)
@@ -193,4 +177,14 @@ void PVL_CTT_ResetData()
     view->bLoaded = 0;
     LoadCttView(*view, ViewLoad::Full);
     NotifyContactsChanged();
+}
+
+void PVL_CTT_ResetData()
+{
+    ResetCttView();
+}
+
+bool CttViewExists()
+{
+    return s_view != nullptr;
 }

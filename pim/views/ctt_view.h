@@ -19,6 +19,12 @@ struct CttView {
     CkPtrArray contacts;        // _stCttNode*, owned
 };
 
+// The view's slot entry (views/view_slots.h): creation loads the contacts in full.
+bool CttViewExists();
+void CreateCttView();
+bool DestroyCttView();
+// Frees the contacts, loads them again in full and tells the client; nothing without the view.
+void ResetCttView();
 // The view, after making sure it exists; null when the library does not serve contacts.
 CttView* UseCttView();
 // Loads the view when not loaded; in idle mode it gives way (false) while a stylus-down message

@@ -14,20 +14,10 @@ constexpr int kMonthNth = 3;
 constexpr int kYearly = 5;
 constexpr int kYearNth = 6;
 
-int MonthKey(int year, int month)
-{
-    return year * 12 + (month - 1);
-}
-
 // Years a pattern may name; past them the day counts would leave the int range.
 bool IsYear(int year)
 {
     return year >= 1 && year <= 9999;
-}
-
-bool IsDate(int year, int month, int day)
-{
-    return IsYear(year) && IsMonth(month) && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 bool HasWeekday(int mask, int weekday)
@@ -123,9 +113,9 @@ std::optional<MonthDays> OccurrenceDays(const _stRecurrUnit& u, int year, int mo
         return out;
     if (!u.bNoEnd && !IsDate(u.nPatEndYear, u.nPatEndMonth, u.nPatEndDay))
         return out;
-    const int key = MonthKey(year, month);
-    const int startKey = MonthKey(u.nPatStartYear, u.nPatStartMonth);
-    const int endKey = u.bNoEnd ? key : MonthKey(u.nPatEndYear, u.nPatEndMonth);
+    const int64_t key = MonthKey(year, month);
+    const int64_t startKey = MonthKey(u.nPatStartYear, u.nPatStartMonth);
+    const int64_t endKey = u.bNoEnd ? key : MonthKey(u.nPatEndYear, u.nPatEndMonth);
     if (key < startKey || key > endKey)
         return out;
 

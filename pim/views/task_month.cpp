@@ -9,12 +9,6 @@
 
 namespace {
 
-// Months counted from year 0; 64 bits, as a task's dates may be any numbers.
-int64_t MonthKey(int year, int month)
-{
-    return int64_t(year) * 12 + (int64_t(month) - 1);
-}
-
 void Append(TskMonth& month, int day, _stTskNode* task)
 {
     if (day >= 1 && day <= month.nDays)

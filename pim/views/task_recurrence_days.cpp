@@ -7,17 +7,6 @@ namespace {
 
 constexpr int kYearNth = 6;
 
-bool IsDate(int year, int month, int day)
-{
-    return year >= 1 && year <= 9999 && IsMonth(month) && day >= 1 &&
-           day <= DaysInMonth(year, month);
-}
-
-int MonthKey(int year, int month)
-{
-    return year * 12 + (month - 1);
-}
-
 MonthDays YearNthDays(const _stRecurrUnit& u, int year, int month)
 {
     MonthDays out;
@@ -27,9 +16,9 @@ MonthDays YearNthDays(const _stRecurrUnit& u, int year, int month)
         return out;
     if (!u.bNoEnd && !IsDate(u.nPatEndYear, u.nPatEndMonth, u.nPatEndDay))
         return out;
-    const int key = MonthKey(year, month);
-    const int startKey = MonthKey(u.nPatStartYear, u.nPatStartMonth);
-    const int endKey = u.bNoEnd ? key : MonthKey(u.nPatEndYear, u.nPatEndMonth);
+    const int64_t key = MonthKey(year, month);
+    const int64_t startKey = MonthKey(u.nPatStartYear, u.nPatStartMonth);
+    const int64_t endKey = u.bNoEnd ? key : MonthKey(u.nPatEndYear, u.nPatEndMonth);
     if (key < startKey || key > endKey)
         return out;
 

@@ -8,11 +8,12 @@
 #include "device/win/window_api.h"
 #include "pim/calendar/gregorian.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
+#include "pim/views/view_slots.h"
 #include "pim/store/db_store.h"
 #include "pim/store/outlook_access.h"
+#include "pim/store/owned_slot.h"
 #include "pim/views/apt_view.h"
-#include "pim/views/recurrence_reader.h"
+#include "pim/store/recurrence_reader.h"
 
 namespace {
 
@@ -86,24 +87,22 @@ std::unique_ptr<TskMonth> NeighbourMonth(int year, int month, int step)
     return NewTskMonth(year, month);
 }
 
-void CreateView()
+
+
+
+} // namespace
+
+void CreateTskView()
 {
-    if (s_view)
-        return;
-    s_view = new (std::nothrow) TskView;
-    if (s_view)
-        LoadTasks(*s_view);
+    CreateOwnedSlot(s_view, LoadTasks);
 }
 
 bool DestroyTskView()
 {
-    if (s_view) {
-        FreeMonths(*s_view);
-        FreeTasks(*s_view);
-        delete s_view;
-        s_view = nullptr;
-    }
-    return true;
+    return DestroyOwnedSlot(s_view, [](TskView& view) {
+        FreeMonths(view);
+        FreeTasks(view);
+    });
 }
 
 void FollowAptWindow()
@@ -111,21 +110,6 @@ void FollowAptWindow()
     if (s_view)
         UpdateTskMonths(*s_view);
 }
-
-// The frame creates, resets and destroys the view through this entry; the appointment view
-// calls the follower after each move of its window.
-const bool s_registered = [] {
-    ViewEntry entry;
-    entry.exists = [] { return s_view != nullptr; };
-    entry.create = CreateView;
-    entry.reset = ResetTskView;
-    entry.destroy = DestroyTskView;
-    SetViewEntry(ViewKind::Tsk, entry);
-    SetTaskMonthsFollower(FollowAptWindow);
-    return true;
-}();
-
-} // namespace
 
 TskView* UseTskView()
 {
@@ -258,4 +242,9 @@ bool DeleteFromTskView(uint32_t oid)
         return true;
     }
     return false;
+}
+
+bool TskViewExists()
+{
+    return s_view != nullptr;
 }

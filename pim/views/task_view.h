@@ -29,6 +29,12 @@ struct TskView {
     std::unique_ptr<TskMonth> outside;
 };
 
+// The view's slot entry (views/view_slots.h): creation loads the tasks.
+bool TskViewExists();
+void CreateTskView();
+bool DestroyTskView();
+// Moves the task months along with the appointment view's window, when the view exists.
+void FollowAptWindow();
 // The view, after making sure it exists; null when the library serves neither tasks nor
 // appointments.
 TskView* UseTskView();

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr DWORD kPage = WS_CHILD | DS_CONTROL;
-constexpr DWORD kGroup = BS_GROUPBOX;
+constexpr DWORD kGroup = BS_GROUPBOX;   // hidden: the page paints its frame (tunewell_pages.h)
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
 
@@ -18,7 +18,7 @@ const DialogItemTemplate kMainItems[] = {
 };
 
 const DialogItemTemplate kScheduleItems[] = {
-    {u"BUTTON", u"머릿말 표시", -1, kGroup, 0, 4, 2, 232, 88},
+    {u"BUTTON", u"머릿말 표시", -1, kGroup, 0, 4, 2, 232, 88, true},
     {u"BUTTON", u"날짜표시", IDC_SHOW_DATE, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 12, 20, 76, 18},
     {u"BUTTON", u"(음력포함)", IDC_SHOW_LUNAR, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 92, 20, 100, 18},
     {u"BUTTON", u"로고표시", IDC_SHOW_LOGO, BS_AUTORADIOBUTTON, 0, 12, 40, 76, 18},
@@ -34,13 +34,14 @@ const DialogItemTemplate kScheduleItems[] = {
 };
 
 const DialogItemTemplate kCommonItems[] = {
-    {u"BUTTON", u"항목 설정", -1, kGroup, 0, 4, 2, 232, 132},
+    {u"BUTTON", u"항목 설정", -1, kGroup, 0, 4, 2, 232, 132, true},
+    {u"BUTTON", u"설정 백업/복원(.bak)", -1, kGroup, 0, 4, 142, 232, 70, true},
     {WC_LISTVIEWW, u"", IDC_ITEM_LIST,
      LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
      0, 12, 20, 168, 106},
     {u"BUTTON", u"▲", IDC_ITEM_UP, kPush, 0, 190, 30, 36, 30},
     {u"BUTTON", u"▼", IDC_ITEM_DOWN, kPush, 0, 190, 82, 36, 30},
-    {u"BUTTON", u"설정 백업/복원(.bak)", -1, kGroup, 0, 4, 142, 232, 70},
+    {u"STATIC", u"#102", -1, SS_ICON, 0, 14, 164, 32, 32},
     {u"BUTTON", u"가져오기", IDC_RESTORE, kPush, 0, 56, 168, 80, 26},
     {u"BUTTON", u"내보내기", IDC_BACKUP, kPush, 0, 146, 168, 80, 26},
 };
@@ -58,7 +59,7 @@ constexpr int P = OWNER_PICTURE_SHIFT;
 constexpr int T = OWNER_TEXT_SHIFT;
 
 const DialogItemTemplate kOwnerItems[] = {
-    {WC_TABCONTROLW, u"", IDC_OWNER_TABS, WS_TABSTOP, 0, 2, 104, 236, 140},
+    {WC_TABCONTROLW, u"", IDC_OWNER_TABS, WS_TABSTOP, 0, 2, 104, 236, 22},
     {u"BUTTON", u"이미지 사용 안함", IDC_NO_PICTURE, BS_AUTOCHECKBOX | WS_TABSTOP, 0, P + 8, 130, 150, 18},
     {u"STATIC", u"파일:", IDC_PICTURE_LABEL, SS_LEFT, 0, P + 8, 156, 32, 16},
     {u"EDIT", u"", IDC_PICTURE_PATH, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, P + 42, 153, 154, 20},
@@ -78,13 +79,13 @@ const DialogItemTemplate kOwnerItems[] = {
 };
 
 const DialogItemTemplate kShortcutItems[] = {
+    {u"BUTTON", u"추가", -1, kGroup, 0, 4, 102, 232, 108, true},
     {u"BUTTON", u"큰아이콘", IDC_LARGE_ICONS, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 6, 46, 74, 18},
     {u"BUTTON", u"작은아이콘", IDC_SMALL_ICONS, BS_AUTORADIOBUTTON, 0, 80, 46, 82, 18},
     {u"BUTTON", u"두줄표시", IDC_TWO_ROWS, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 0, 164, 46, 74, 18},
     {u"BUTTON", u"◀", IDC_SHORTCUT_LEFT, kPush, 0, 6, 70, 40, 24},
     {u"BUTTON", u"▶", IDC_SHORTCUT_RIGHT, kPush, 0, 50, 70, 40, 24},
     {u"BUTTON", u"삭제", IDC_SHORTCUT_DELETE, kPush, 0, 176, 70, 58, 24},
-    {u"BUTTON", u"추가", -1, kGroup, 0, 4, 102, 232, 108},
     {u"STATIC", u"위치 :", -1, SS_LEFT, 0, 12, 122, 38, 16},
     {u"EDIT", u"", IDC_SHORTCUT_TARGET, ES_READONLY | ES_AUTOHSCROLL, 0, 52, 122, 178, 16},
     {u"COMBOBOX", u"", IDC_PROGRAM_LIST, kDropList, 0, 12, 144, 218, 150},
@@ -108,12 +109,13 @@ const DialogItemTemplate kProgramSelItems[] = {
 };
 
 const DialogItemTemplate kAlarmItems[] = {
-    {u"BUTTON", u"다음 알람", -1, kGroup, 0, 4, 2, 232, 72},
+    {u"BUTTON", u"다음 알람", -1, kGroup, 0, 4, 2, 232, 72, true},
     {u"BUTTON", u"한줄 보이기", IDC_ALARM_ONE_LINE, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 16, 22, 150, 18},
     {u"BUTTON", u"두줄 보이기", IDC_ALARM_TWO_LINES, BS_AUTORADIOBUTTON, 0, 16, 46, 150, 18},
 };
 
 const DialogItemTemplate kAboutItems[] = {
+    {u"STATIC", u"#101", -1, SS_ICON, 0, 16, 26, 32, 32},
     {u"STATIC", u"Noonlit (Ver 1.5c)", -1, SS_LEFT, 0, 60, 28, 172, 18},
     {u"STATIC", u"투데이 화면 플래너의 환경 설정", -1, SS_LEFT, 0, 60, 50, 176, 18},
 };

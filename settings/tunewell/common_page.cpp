@@ -12,9 +12,6 @@
 namespace {
 
 constexpr int kColumnWidth = 200;
-// Icon 102 in the backup group, left of its buttons.
-constexpr int kBackupIconX = 14;
-constexpr int kBackupIconY = 164;
 
 constexpr WCHAR kRestoredText[] = u"환경 설정 복원을 완료하였습니다";
 constexpr WCHAR kRestoreTitle[] = u"환경설정 복원";
@@ -184,7 +181,7 @@ INT_PTR CALLBACK CommonPageProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM)
     switch (msg) {
     case WM_INITDIALOG: return OnInitDialog(hdlg);
     case WM_COMMAND:    return OnCommand(hdlg, LOWORD(wParam));
-    case WM_PAINT:      PaintPageIcon(hdlg, IDI_BACKUP, kBackupIconX, kBackupIconY); return TRUE;
+    case WM_PAINT:      return PaintPageFrames(hdlg);
     }
     return FALSE;
 }

@@ -93,6 +93,7 @@ void PaintRow(HWND hdlg)
 {
     PAINTSTRUCT ps {};
     HDC hdc = BeginPaint(hdlg, &ps);
+    PaintGroupFrames(hdlg, hdc);
     if (ShortcutPage* page = PageOf(hdlg)) {
         const IconRow row = RowOf(hdlg, *page);
         RECT client {};

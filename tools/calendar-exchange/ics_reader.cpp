@@ -192,7 +192,12 @@ std::string TextOf(icalcomponent* comp, icalproperty_kind kind)
     icalproperty* prop = icalcomponent_get_first_property(comp, kind);
     icalvalue* value = prop ? icalproperty_get_value(prop) : nullptr;
     const char* text = value ? icalvalue_get_text(value) : nullptr;
-    return text ? text : "";
+    // Control characters other than line end and tab cannot be written back: none is kept.
+    std::string out;
+    for (const char* c = text; c && *c; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x20 || *c == '\n' || *c == '\t')
+            out += *c;
+    return out;
 }
 
 std::vector<std::string> CategoriesOf(icalcomponent* comp)
@@ -504,7 +509,8 @@ void ReadEvent(Reader& r, icalcomponent* comp, std::map<std::string, std::vector
 // Attaches the moved or changed occurrences to their series.
 void ReadOverrides(Reader& r, const std::map<std::string, std::vector<icalcomponent*>>& overrides)
 {
-    for (const auto& [uid, comps] : overrides) {
+    for (const auto& [seriesUid, comps] : overrides) {
+        const std::string& uid = seriesUid;
         auto series = std::find_if(r.result.calendar.events.begin(), r.result.calendar.events.end(),
                                    [&](const ExchangeEvent& e) { return e.uid == uid; });
         if (series == r.result.calendar.events.end() || !series->repeat) {
@@ -586,6 +592,13 @@ void ReadTodo(Reader& r, icalcomponent* comp)
     r.result.calendar.tasks.push_back(std::move(task));
 }
 
+// The component's name; libical names no X- or unknown component.
+const char* KindName(icalcomponent* c)
+{
+    const char* name = icalcomponent_kind_to_string(icalcomponent_isa(c));
+    return name ? name : "non-standard";
+}
+
 void ReadCalendar(Reader& r, icalcomponent* calendar)
 {
     std::map<std::string, std::vector<icalcomponent*>> overrides;
@@ -596,8 +609,7 @@ void ReadCalendar(Reader& r, icalcomponent* calendar)
         case ICAL_VTODO_COMPONENT:  ReadTodo(r, c); break;
         case ICAL_VTIMEZONE_COMPONENT: break;
         default:
-            Problem(r, UidOf(c), std::string("a ") + icalcomponent_kind_to_string(icalcomponent_isa(c)) +
-                                     " component, which the device does not keep");
+            Problem(r, UidOf(c), std::string("a ") + KindName(c) + " component, which the device does not keep");
             break;
         }
     }

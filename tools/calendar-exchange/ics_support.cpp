@@ -17,7 +17,8 @@ IcalComponentPtr ParseIcs(std::string_view text, std::string& error)
     }
     const icalcomponent_kind kind = icalcomponent_isa(root.get());
     if (kind != ICAL_VCALENDAR_COMPONENT && kind != ICAL_XROOT_COMPONENT) {
-        error = std::string("the file holds a ") + icalcomponent_kind_to_string(kind) +
+        const char* name = icalcomponent_kind_to_string(kind);
+        error = std::string("the file holds a ") + (name ? name : "non-standard component") +
                 ", not a VCALENDAR";
         return nullptr;
     }

@@ -32,13 +32,15 @@ std::vector<std::string> Unfold(std::string_view text)
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        // Carriage returns end lines; inside a value they cannot be written back, so none is kept.
+        std::string line;
+        for (char c : text.substr(pos, end - pos))
+            if (c != '\r')
+                line += c;
         if (!lines.empty() && !line.empty() && (line.front() == ' ' || line.front() == '\t'))
-            lines.back().append(line.substr(1));
+            lines.back().append(line, 1);
         else
-            lines.emplace_back(line);
+            lines.push_back(std::move(line));
         pos = end + 1;
     }
     return lines;

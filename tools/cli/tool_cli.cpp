@@ -96,6 +96,8 @@ int Execute(CLI::App& app, const std::vector<std::string>& args, Run& run)
         int code = app.exit(e, run.out, run.err);
         run.out.flush();
         return code == static_cast<int>(CLI::ExitCodes::Success) ? 0 : kUsageError;
+    } catch (const CLI::RuntimeError& e) {
+        return e.get_exit_code();   // an action that told its reason and stopped the run
     } catch (const std::exception& e) {
         run.err << run.program << ": " << e.what() << "\n";
         return 1;

@@ -1,7 +1,10 @@
 // tools/noonlit-cal/cal_commands.cpp: argument handling and the lunar, solar and dday commands.
 #include "tools/noonlit-cal/cal_commands.h"
 
+#include <memory>
+
 #include "device/base/codepage.h"
+#include "tools/cli/tool_cli.h"
 #include "pim/calendar/gregorian.h"
 #include "pim/calendar/holidays.h"
 #include "pim/calendar/lunar.h"
@@ -9,16 +12,6 @@
 namespace {
 
 constexpr int kExitDate = 1;
-constexpr int kExitUsage = 2;
-
-constexpr const char* kUsage =
-    "사용법: noonlit-cal [명령]\n"
-    "  month [YYYY-MM]            그 달의 달력: 음력 날짜, 공휴일, 오늘은 [ ] (기본: 이번 달)\n"
-    "  lunar YYYY-MM-DD           양력 날짜의 음력 날짜\n"
-    "  solar YYYY-MM-DD           음력 날짜(평달)의 양력 날짜\n"
-    "  dday YYYY-MM-DD [--lunar]  그 날의 다음 기념일까지 남은 날 (--lunar: 음력 날짜)\n"
-    "  --help                     이 도움말\n"
-    "양력과 음력 모두 1845년부터 2040년까지의 날짜를 다룹니다.\n";
 
 constexpr const char* kWeekdayNames[7] = {"일", "월", "화", "수", "목", "금", "토"};
 
@@ -37,12 +30,6 @@ std::string LunarText(int year, int month, int day, bool leap)
 bool InRange(int year)
 {
     return year >= kConvertFirstYear && year <= kConvertLastYear;
-}
-
-int UsageError(std::ostream& err, const std::string& message)
-{
-    err << "noonlit-cal: " << message << "\n도움말: noonlit-cal --help\n";
-    return kExitUsage;
 }
 
 int DateError(std::ostream& err, const std::string& message)
@@ -78,7 +65,7 @@ std::optional<YearMonthDay> SolarArg(std::string_view text, std::ostream& err, i
 }
 
 // A typed lunar date of a regular month in the range, its day within the month's length.
-std::optional<YearMonthDay> LunarArg(std::string_view text, std::ostream& err, int& status)
+std::optional<YearMonthDay> LunarArg(std::string_view text, bool leap, std::ostream& err, int& status)
 {
     const std::optional<YearMonthDay> date = ParseDateArg(text);
     if (!date) {
@@ -89,7 +76,7 @@ std::optional<YearMonthDay> LunarArg(std::string_view text, std::ostream& err, i
         status = DateError(err, RangeMessage("음력"));
         return std::nullopt;
     }
-    const int length = LunarMonthDays(date->year, date->month);
+    const int length = leap ? 30 : LunarMonthDays(date->year, date->month);
     if (date->day > length) {
         status = DateError(err, "음력 " + std::to_string(date->year) + "년 " +
                                     std::to_string(date->month) + "월은 " +
@@ -105,30 +92,26 @@ std::string HolidaySuffix(int year, int month, int day)
     return holiday ? ", " + WideToUtf8(holiday->szName) : "";
 }
 
-int RunMonth(const std::vector<std::string_view>& args, const YearMonthDay& today,
-             std::ostream& out, std::ostream& err)
+int RunMonth(const std::string& monthText, const TodayFn& today, bool colour, std::ostream& out, std::ostream& err)
 {
-    if (args.size() > 2)
-        return UsageError(err, "month 다음에는 YYYY-MM 하나만 적습니다.");
-    YearMonthDay month = {today.year, today.month, 1};
-    if (args.size() == 2) {
-        const std::optional<YearMonthDay> typed = ParseMonthArg(args[1]);
+    const YearMonthDay now = today();
+    YearMonthDay month = {now.year, now.month, 1};
+    if (!monthText.empty()) {
+        const std::optional<YearMonthDay> typed = ParseMonthArg(monthText);
         if (!typed)
-            return DateError(err, "달은 YYYY-MM 꼴로 적어 주세요: " + std::string(args[1]));
+            return DateError(err, "달은 YYYY-MM 꼴로 적어 주세요: " + monthText);
         month = *typed;
     }
     if (!InRange(month.year))
         return DateError(err, "1845년부터 2040년까지의 달만 보여 줍니다.");
-    out << MonthView(month.year, month.month, today);
+    out << MonthView(month.year, month.month, now, colour);
     return 0;
 }
 
-int RunLunar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err)
+int RunLunar(const std::string& date, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 2)
-        return UsageError(err, "lunar 다음에 양력 날짜 YYYY-MM-DD 하나를 적습니다.");
     int status = 0;
-    const std::optional<YearMonthDay> solar = SolarArg(args[1], err, status);
+    const std::optional<YearMonthDay> solar = SolarArg(date, err, status);
     if (!solar)
         return status;
     const std::optional<LunarDate> lunar = SolarToLunar(solar->year, solar->month, solar->day);
@@ -140,21 +123,58 @@ int RunLunar(const std::vector<std::string_view>& args, std::ostream& out, std::
     return 0;
 }
 
-int RunSolar(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err)
+int RunSolar(const std::string& date, bool leap, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 2)
-        return UsageError(err, "solar 다음에 음력 날짜 YYYY-MM-DD 하나를 적습니다.");
     int status = 0;
-    const std::optional<YearMonthDay> lunar = LunarArg(args[1], err, status);
+    const std::optional<YearMonthDay> lunar = LunarArg(date, leap, err, status);
     if (!lunar)
         return status;
-    const std::optional<SolarDate> solar = LunarToSolar(lunar->year, lunar->month, lunar->day);
+    // A leap month's day D follows the regular month's last day.
+    const int offset = leap ? LunarMonthDays(lunar->year, lunar->month) : 0;
+    const std::optional<SolarDate> solar = LunarToSolar(lunar->year, lunar->month, offset + lunar->day);
     if (!solar)
         return DateError(err, RangeMessage("음력"));
-    out << LunarText(lunar->year, lunar->month, lunar->day, false) << " = "
+    if (leap) {
+        const std::optional<LunarDate> back = SolarToLunar(solar->year, solar->month, solar->day);
+        if (!back || !back->leap || back->month != lunar->month || back->day != lunar->day) {
+            const std::optional<SolarDate> first = LunarToSolar(lunar->year, lunar->month, offset + 1);
+            const std::optional<LunarDate> firstBack =
+                first ? SolarToLunar(first->year, first->month, first->day) : std::nullopt;
+            const std::string month = "음력 " + std::to_string(lunar->year) + "년";
+            if (!firstBack || !firstBack->leap || firstBack->month != lunar->month)
+                return DateError(err, month + "에는 윤" + std::to_string(lunar->month) + "월이 없습니다.");
+            return DateError(err, month + " 윤" + std::to_string(lunar->month) + "월에는 " +
+                                      std::to_string(lunar->day) + "일이 없습니다.");
+        }
+    }
+    out << LunarText(lunar->year, lunar->month, lunar->day, leap) << " = "
         << SolarText(solar->year, solar->month, solar->day)
         << HolidaySuffix(solar->year, solar->month, solar->day) << "\n";
     return 0;
+}
+
+int RunHolidays(int year, std::ostream& out, std::ostream& err)
+{
+    if (!InRange(year))
+        return DateError(err, "1845년부터 2040년까지의 해만 다룹니다.");
+    for (int month = 1; month <= 12; ++month) {
+        const auto marks = HolidayMarks(year, month);
+        for (int day = 1; day <= DaysInMonth(year, month); ++day)
+            if (marks[day])
+                out << SolarText(year, month, day) << "  " << WideToUtf8(marks[day]->szName) << "\n";
+    }
+    return 0;
+}
+
+// A 29 February in a common year is counted as the day after 28 February, as the Today screen
+// counts it: the date it lands on, and why.
+std::string LandingText(const SolarDate& date)
+{
+    if (date.day <= DaysInMonth(date.year, date.month))
+        return SolarText(date.year, date.month, date.day);
+    return SolarText(date.year, date.month + 1, date.day - DaysInMonth(date.year, date.month)) + ", " +
+           std::to_string(date.year) + "년에는 " + std::to_string(date.month) + "월 " + std::to_string(date.day) +
+           "일이 없습니다";
 }
 
 bool OnOrAfter(const SolarDate& date, const YearMonthDay& today)
@@ -172,24 +192,14 @@ std::optional<SolarDate> OccurrenceIn(int year, const YearMonthDay& date, bool l
 
 // Two lines as the Today screen's countdown shows an anniversary with a year: the days left to
 // its next occurrence, and the days since (부터) or until (까지) the date itself.
-int RunDday(const std::vector<std::string_view>& args, const YearMonthDay& today,
-            std::ostream& out, std::ostream& err)
+int RunDday(const std::string& text, bool lunar, const TodayFn& todayFn, std::ostream& out, std::ostream& err)
 {
-    bool lunar = false;
-    std::vector<std::string_view> dates;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--lunar")
-            lunar = true;
-        else
-            dates.push_back(args[i]);
-    }
-    if (dates.size() != 1)
-        return UsageError(err, "dday 다음에 날짜 YYYY-MM-DD 하나를 적습니다 (음력이면 --lunar).");
     int status = 0;
     const std::optional<YearMonthDay> date =
-        lunar ? LunarArg(dates[0], err, status) : SolarArg(dates[0], err, status);
+        lunar ? LunarArg(text, false, err, status) : SolarArg(text, err, status);
     if (!date)
         return status;
+    const YearMonthDay today = todayFn();
     std::optional<SolarDate> next = OccurrenceIn(today.year, *date, lunar);
     if (next && !OnOrAfter(*next, today))
         next = OccurrenceIn(today.year + 1, *date, lunar);
@@ -205,7 +215,7 @@ int RunDday(const std::vector<std::string_view>& args, const YearMonthDay& today
     if (left == 0)
         out << "오늘입니다\n";
     else
-        out << left << "일 남았습니다 (" << SolarText(next->year, next->month, next->day) << ")\n";
+        out << left << "일 남았습니다 (" << LandingText(*next) << ")\n";
     const int gap = DayGap(today.year, today.month, today.day, base->year, base->month, base->day);
     if (gap < 0)
         out << " " << stored << "부터 " << -gap << "일\n";
@@ -216,23 +226,56 @@ int RunDday(const std::vector<std::string_view>& args, const YearMonthDay& today
 
 } // namespace
 
-int RunCal(const std::vector<std::string_view>& args, const YearMonthDay& today, std::ostream& out,
+int RunCal(const std::vector<std::string>& args, const TodayFn& today, bool colour, std::ostream& out,
            std::ostream& err)
 {
-    if (args.empty())
-        return RunMonth({"month"}, today, out, err);
-    const std::string_view command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage;
-        return 0;
-    }
-    if (command == "month")
-        return RunMonth(args, today, out, err);
-    if (command == "lunar")
-        return RunLunar(args, out, err);
-    if (command == "solar")
-        return RunSolar(args, out, err);
-    if (command == "dday")
-        return RunDday(args, today, out, err);
-    return UsageError(err, "모르는 명령입니다: " + std::string(command));
+    ToolCli::Run run {out, err};
+    std::unique_ptr<CLI::App> app = ToolCli::MakeApp(
+        "noonlit-cal", "The Korean calendar for the terminal: months with lunar dates and holidays, conversions "
+                       "between solar and lunar dates, countdowns. Years 1845 to 2040. Only month and dday read the "
+                       "device clock (for today).\nExit status: 0 done, 1 a date it cannot use, 2 a bad command line.");
+    auto month = std::make_shared<std::string>();
+    CLI::App* monthCommand = ToolCli::AddCommand(
+        *app, run, "month", "The month's calendar (default this month): each day's lunar date and holiday, today "
+                            "in [ ]; on a terminal Sundays and holidays red and today reversed.",
+        [month, today, colour](ToolCli::Run& r) { return RunMonth(*month, today, colour, r.out, r.err); });
+    monthCommand->add_option("month", *month, "the month")->type_name("YYYY-MM");
+
+    auto solarDate = std::make_shared<std::string>();
+    ToolCli::AddCommand(*app, run, "lunar", "The lunar date of a solar date.",
+                        [solarDate](ToolCli::Run& r) { return RunLunar(*solarDate, r.out, r.err); })
+        ->add_option("date", *solarDate, "the solar date")
+        ->required()
+        ->type_name("YYYY-MM-DD");
+
+    auto lunarDate = std::make_shared<std::string>();
+    auto leap = std::make_shared<bool>(false);
+    CLI::App* solarCommand = ToolCli::AddCommand(
+        *app, run, "solar", "The solar date of a lunar date (of the regular month, or with --leap of the leap month "
+                            "that follows it).",
+        [lunarDate, leap](ToolCli::Run& r) { return RunSolar(*lunarDate, *leap, r.out, r.err); });
+    solarCommand->add_option("date", *lunarDate, "the lunar date")->required()->type_name("YYYY-MM-DD");
+    solarCommand->add_flag("--leap", *leap, "the day of the leap month");
+
+    auto ddayDate = std::make_shared<std::string>();
+    auto lunar = std::make_shared<bool>(false);
+    CLI::App* ddayCommand = ToolCli::AddCommand(
+        *app, run, "dday", "Days left to the date's next occurrence, and since or until the date, as the Today "
+                           "screen's countdown shows them.",
+        [ddayDate, lunar, today](ToolCli::Run& r) { return RunDday(*ddayDate, *lunar, today, r.out, r.err); });
+    ddayCommand->add_option("date", *ddayDate, "the date")->required()->type_name("YYYY-MM-DD");
+    ddayCommand->add_flag("--lunar", *lunar, "the date is a lunar date");
+
+    auto year = std::make_shared<int>(0);
+    ToolCli::AddCommand(*app, run, "holidays", "The year's public holidays with their solar dates.",
+                        [year](ToolCli::Run& r) { return RunHolidays(*year, r.out, r.err); })
+        ->add_option("year", *year, "the year")
+        ->required()
+        ->type_name("YYYY");
+
+    app->callback([app = app.get(), month, today, colour, &run] {
+        if (app->get_subcommands().empty())   // no command: this month
+            run.code = RunMonth("", today, colour, run.out, run.err);
+    });
+    return ToolCli::Execute(*app, args, run);
 }

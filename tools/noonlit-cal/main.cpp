@@ -1,16 +1,23 @@
 // tools/noonlit-cal/main.cpp: noonlit-cal, a Korean calendar for the terminal. Today's date
-// comes from the device clock and time zone.
+// comes from the device clock and time zone, read only by the commands that need it.
 #include <iostream>
-#include <string_view>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "pimvale/pimvale.h"
 #include "tools/noonlit-cal/cal_commands.h"
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    YearMonthDay today{};
-    PVL_GetToday(today.year, today.month, today.day);
-    return RunCal(args, today, std::cout, std::cerr);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto today = [] {
+        YearMonthDay now {};
+        PVL_GetToday(now.year, now.month, now.day);
+        return now;
+    };
+    int rc = RunCal(args, today, isatty(STDOUT_FILENO) == 1, std::cout, std::cerr);
+    std::cout.flush();
+    return rc;
 }

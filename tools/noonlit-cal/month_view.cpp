@@ -4,6 +4,9 @@
 
 #include <array>
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include "device/base/codepage.h"
 #include "pim/calendar/gregorian.h"
 #include "pim/calendar/holidays.h"
@@ -14,22 +17,14 @@ namespace {
 constexpr int kCellWidth = 11;   // a holiday name of five Hangul syllables and a blank
 constexpr const char* kWeekdays[7] = {"일", "월", "화", "수", "목", "금", "토"};
 
-// Terminal columns of UTF-8 text: Hangul and other wide characters take two.
-int DisplayWidth(std::string_view text)
-{
-    int width = 0;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        width += length >= 3 ? 2 : 1;
-        i += length;
-    }
-    return width;
-}
+constexpr const char* kRed = "\033[31m";
+constexpr const char* kReverse = "\033[7m";
+constexpr const char* kPlain = "\033[0m";
 
-std::string Cell(std::string_view text)
+// TEXT padded to a cell, in STYLE (a terminal colour, or none).
+std::string Cell(std::string_view text, const char* style = nullptr)
 {
-    std::string cell(text);
+    std::string cell = style && !text.empty() ? style + std::string(text) + kPlain : std::string(text);
     for (int w = DisplayWidth(text); w < kCellWidth; ++w)
         cell += ' ';
     return cell;
@@ -53,14 +48,29 @@ std::string LunarText(int year, int month, int day)
 
 } // namespace
 
-std::string MonthView(int year, int month, const YearMonthDay& today)
+int DisplayWidth(std::string_view text)
+{
+    int width = 0;
+    std::u16string wide = Utf8ToWide(text);
+    for (int32_t i = 0; i < static_cast<int32_t>(wide.size());) {
+        UChar32 c = 0;
+        U16_NEXT(wide.data(), i, static_cast<int32_t>(wide.size()), c);
+        int eaw = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+        if (u_getCombiningClass(c) > 0 || u_charType(c) == U_NON_SPACING_MARK || u_charType(c) == U_CONTROL_CHAR)
+            continue;
+        width += eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH ? 2 : 1;
+    }
+    return width;
+}
+
+std::string MonthView(int year, int month, const YearMonthDay& today, bool colour)
 {
     const std::string title = std::to_string(year) + "년 " + std::to_string(month) + "월";
     std::string text(size_t((7 * kCellWidth - DisplayWidth(title)) / 2), ' ');
     text += title + "\n";
     std::string heading;
     for (const char* name : kWeekdays)
-        heading += Cell(name);
+        heading += Cell(name, colour && name == kWeekdays[0] ? kRed : nullptr);
     text += TrimRight(heading);
 
     const auto holidays = HolidayMarks(year, month);
@@ -77,10 +87,11 @@ std::string MonthView(int year, int month, const YearMonthDay& today)
                 continue;
             }
             const bool isToday = today.year == year && today.month == month && today.day == day;
-            numbers += Cell(isToday ? "[" + std::to_string(day) + "]" : std::to_string(day));
-            lunar += Cell(LunarText(year, month, day));
             const _stHolidayNode* holiday = holidays[day];
-            names += Cell(holiday ? WideToUtf8(holiday->szName) : "");
+            const char* style = !colour ? nullptr : isToday ? kReverse : (column == 0 || holiday) ? kRed : nullptr;
+            numbers += Cell(isToday ? "[" + std::to_string(day) + "]" : std::to_string(day), style);
+            lunar += Cell(LunarText(year, month, day));
+            names += Cell(holiday ? WideToUtf8(holiday->szName) : "", colour ? kRed : nullptr);
             anyHoliday = anyHoliday || holiday;
         }
         text += TrimRight(numbers) + TrimRight(lunar);

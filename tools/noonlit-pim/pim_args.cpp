@@ -6,7 +6,6 @@
 
 namespace {
 
-const char* const kFlags[] = {"--help", "--all-day", "--private", "--complete", "--no-end", "--delete", "--clear-recurrence"};
 const char* const kDayNames[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 
 } // namespace
@@ -22,28 +21,6 @@ std::optional<std::string> PimArgs::Get(const std::string& name) const
     if (found == options.end() || found->second.empty())
         return std::nullopt;
     return found->second.back();
-}
-
-std::optional<PimArgs> ParsePimArgs(const std::vector<std::string>& args, std::string& error)
-{
-    PimArgs parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0) {
-            parsed.words.push_back(a);
-            continue;
-        }
-        if (std::find(std::begin(kFlags), std::end(kFlags), a) != std::end(kFlags)) {
-            parsed.flags.push_back(a);
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = a + " 다음에 값이 없습니다";
-            return std::nullopt;
-        }
-        parsed.options[a].push_back(args[++i]);
-    }
-    return parsed;
 }
 
 std::optional<DATE> ParseWhen(const std::string& text)

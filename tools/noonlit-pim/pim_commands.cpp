@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
@@ -12,63 +13,77 @@
 #include "device/base/winerror.h"
 #include "device/com/com_runtime.h"
 #include "device/db/local_memory.h"
-#include "device/ipc/desktop_window.h"
+#include "device/ipc/device_processes.h"
 #include "device/pim/pim_registration.h"
 #include "device/pim/pim_tags.h"
 #include "device/pim/pimstore.h"
 #include "device/sys/module.h"
 #include "tools/noonlit-pim/pim_args.h"
 #include "tools/noonlit-pim/pim_items.h"
+#include "tools/noonlit-pim/pim_output.h"
+#include "tools/noonlit-pim/pimvale_session.h"
+#include "tools/cli/tool_cli.h"
 
 namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr const char* kUsage =
-    "사용법: noonlit-pim [--device DIR] 명령 ...   (기본 장치: $NOONLIT_DEVICE)\n"
-    "  add appointment|task|contact [항목 옵션]   새 항목을 저장하고 그 oid를 출력\n"
-    "  add category NAME                          분류를 만듦 (이미 있으면 그대로)\n"
-    "  list appointments|tasks|contacts|categories\n"
-    "  change OID [항목 옵션]                      항목의 값을 바꿈\n"
-    "  delete OID                                 항목을 지움\n"
-    "  except OID --date YYYY-MM-DD (--delete | [--subject S] [--start T] [--minutes N] [--location L])\n"
-    "                                             반복 일정의 그 날 일정을 바꾸거나 지움\n"
-    "  install                                    \\Windows\\pimstore.dll을 장치에 설치하고 등록\n"
-    "각 명령 뒤에 --help: 그 명령의 옵션.\n";
+constexpr unsigned kAppointment = 1, kTask = 2, kContact = 4, kOccurrence = 8, kChange = 16;
+constexpr unsigned kItems = kAppointment | kTask | kContact;
 
-constexpr const char* kAddHelp =
-    "사용법: noonlit-pim add appointment|task|contact [옵션] | add category NAME\n"
-    "일정: --subject S --start YYYY-MM-DDTHH:MM [--minutes N | --end T] [--location L] [--all-day]\n"
-    "      [--busy free|tentative|busy|away] [--reminder MINUTES] [--recipient 'NAME <ADDRESS>']...\n"
-    "할 일: --subject S [--start YYYY-MM-DD] [--due YYYY-MM-DD] [--importance high|normal|low] [--complete]\n"
-    "      [--reminder-at YYYY-MM-DDTHH:MM]\n"
-    "연락처: --last L --first F [--middle M] [--company C] [--job J] [--mobile N] [--home N] [--work N]\n"
-    "      [--pager N] [--car N] [--fax N] [--email E] [--birthday YYYY-MM-DD]\n"
-    "공통: [--categories 'A, B'] [--note TEXT] [--private]\n"
-    "반복 (일정, 할 일): --daily | --weekly MO,WE | --monthly DAY | --monthnth N:DAYS (N 5 = 마지막)\n"
-    "      | --yearly MM-DD, 그리고 [--every N] [--from YYYY-MM-DD] [--until YYYY-MM-DD | --count N | --no-end]\n"
-    "예: noonlit-pim add appointment --subject 회의 --start 2004-06-04T10:00 --minutes 60 --location 본사 --weekly MO,WE\n";
+// The item options: NAME, whether it takes a value, the commands it belongs to, and its help.
+struct ItemOption {
+    const char* name;
+    bool value;
+    unsigned kinds;
+    const char* help;
+};
 
-constexpr const char* kListHelp =
-    "사용법: noonlit-pim list appointments|tasks|contacts|categories\n"
-    "한 줄에 한 항목: oid 다음에 탭으로 나뉜 이름=값.\n";
-constexpr const char* kChangeHelp =
-    "사용법: noonlit-pim change OID [add의 항목 옵션] [--clear-recurrence]\n"
-    "주어진 값만 바뀝니다. 반복 옵션은 반복 방식을 새로 씁니다.\n";
-constexpr const char* kDeleteHelp = "사용법: noonlit-pim delete OID\n";
-constexpr const char* kExceptHelp =
-    "사용법: noonlit-pim except OID --date YYYY-MM-DD (--delete | [--subject S] [--start YYYY-MM-DDTHH:MM]\n"
-    "       [--minutes N] [--location L])\n"
-    "반복 일정의 그 날 일정을 지우거나(--delete) 바꿉니다.\n";
-constexpr const char* kInstallHelp =
-    "사용법: noonlit-pim install\n\\Windows\\pimstore.dll을 장치에 복사하고 등록합니다.\n";
-
-int Usage(std::ostream& err, const std::string& message)
-{
-    err << "noonlit-pim: " << message << "\n도움말: noonlit-pim --help\n";
-    return kExitUsage;
-}
+const ItemOption kItemOptions[] = {
+    {"--subject", true, kAppointment | kTask | kOccurrence, "the subject"},
+    {"--start", true, kAppointment | kTask | kOccurrence, "appointment YYYY-MM-DDTHH:MM, task YYYY-MM-DD"},
+    {"--end", true, kAppointment, "YYYY-MM-DDTHH:MM"},
+    {"--minutes", true, kAppointment | kOccurrence, "the duration"},
+    {"--location", true, kAppointment | kOccurrence, "the place"},
+    {"--all-day", false, kAppointment, "an all-day event"},
+    {"--busy", true, kAppointment, "free, tentative, busy or away"},
+    {"--reminder", true, kAppointment, "remind MINUTES before the start"},
+    {"--recipient", true, kAppointment, "'NAME <ADDRESS>' (repeatable)"},
+    {"--due", true, kTask, "YYYY-MM-DD"},
+    {"--importance", true, kTask, "high, normal or low"},
+    {"--complete", false, kTask, "the task is done"},
+    {"--reminder-at", true, kTask, "YYYY-MM-DDTHH:MM"},
+    {"--last", true, kContact, "last name"},
+    {"--first", true, kContact, "first name"},
+    {"--middle", true, kContact, "middle name"},
+    {"--company", true, kContact, "company"},
+    {"--job", true, kContact, "job title"},
+    {"--mobile", true, kContact, "mobile number"},
+    {"--home", true, kContact, "home number"},
+    {"--work", true, kContact, "business number"},
+    {"--pager", true, kContact, "pager number"},
+    {"--car", true, kContact, "car number"},
+    {"--fax", true, kContact, "business fax"},
+    {"--email", true, kContact, "e-mail address"},
+    {"--birthday", true, kContact, "YYYY-MM-DD"},
+    {"--categories", true, kItems, "'A, B': category names"},
+    {"--note", true, kItems, "the note text"},
+    {"--private", false, kItems, "a private item"},
+    {"--daily", false, kAppointment | kTask, "repeat every day (every N with --every)"},
+    {"--weekly", true, kAppointment | kTask, "repeat on the days MO,WE,..."},
+    {"--monthly", true, kAppointment | kTask, "repeat on day DAY of the month"},
+    {"--monthnth", true, kAppointment | kTask, "N:DAYS, the N-th (5 the last) of those days"},
+    {"--yearly", true, kAppointment | kTask, "repeat on MM-DD"},
+    {"--every", true, kAppointment | kTask, "the interval N"},
+    {"--from", true, kAppointment | kTask, "the series starts YYYY-MM-DD"},
+    {"--until", true, kAppointment | kTask, "the series ends YYYY-MM-DD"},
+    {"--count", true, kAppointment | kTask, "the series has N occurrences"},
+    {"--no-end", false, kAppointment | kTask, "the series never ends (the default)"},
+    {"--clear-recurrence", false, kChange, "the item no longer repeats"},
+    {"--date", true, kOccurrence, "the occurrence's day YYYY-MM-DD"},
+    {"--delete", false, kOccurrence, "delete the occurrence"},
+};
 
 // The application object, created as a client does it: registered, or repaired by the module's
 // own registration entry.
@@ -93,19 +108,19 @@ public:
             auto registerServer =
                 module ? reinterpret_cast<DllRegisterServerProc>(GetProcAddress(module, "DllRegisterServer")) : nullptr;
             if (!registerServer) {
-                err << "noonlit-pim: 장치에 \\Windows\\pimstore.dll이 없습니다 (noonlit-pim install)\n";
+                err << "noonlit-pim: the device has no \\Windows\\pimstore.dll (noonlit-pim install)\n";
                 return false;
             }
             registerServer();
             if (FAILED(Create())) {
-                err << "noonlit-pim: Outlook 개체를 만들 수 없습니다\n";
+                err << "noonlit-pim: the Outlook object cannot be made (is the store busy?)\n";
                 return false;
             }
         }
         if (FAILED(m_app->Logon(0))) {
             err << (GetLastError() == ERROR_SHARING_VIOLATION
                         ? "noonlit-pim: 다른 프로그램이 장치 저장소를 쓰고 있습니다 (잠시 뒤에 다시 하십시오)\n"
-                        : "noonlit-pim: Outlook 데이터베이스를 열 수 없습니다\n");
+                        : "noonlit-pim: the Outlook databases cannot be opened\n");
             return false;
         }
         return true;
@@ -131,30 +146,48 @@ std::optional<LONG> ParseOid(const std::string& text)
     return static_cast<LONG>(static_cast<uint32_t>(value));
 }
 
-int Add(const PimArgs& args, std::ostream& out, std::ostream& err)
+// Adds the item options of KINDS to COMMAND, gathered into ARGS.
+void AddItemOptions(CLI::App& command, unsigned kinds, const std::shared_ptr<PimArgs>& args)
 {
-    if (args.Has("--help") || args.words.size() < 2) {
-        out << kAddHelp;
-        return args.Has("--help") ? 0 : kExitUsage;
+    command.group("item options");
+    for (const ItemOption& option : kItemOptions) {
+        if (!(option.kinds & kinds))
+            continue;
+        std::string name = option.name;
+        if (option.value)
+            command.add_option_function<std::string>(
+                       name, [args, name](const std::string& value) { args->options[name].push_back(value); },
+                       option.help)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                ->type_name("VALUE");
+        else
+            command.add_flag_callback(name, [args, name] { args->flags.push_back(name); }, option.help);
     }
-    const std::string& kind = args.words[1];
-    if (kind == "category") {
-        if (args.words.size() != 3)
-            return Usage(err, "add category NAME");
-        std::optional<int> bit = AddCategory(Utf8ToWide(args.words[2]));
-        if (!bit) {
-            err << "noonlit-pim: 분류를 저장할 수 없습니다\n";
-            return kExitFailed;
-        }
-        out << "bit=" << *bit << "\n";
-        return 0;
-    }
-    int type = kind == "appointment" ? olAppointmentItem : kind == "task" ? olTaskItem : kind == "contact" ? olContactItem : 0;
-    if (!type)
-        return Usage(err, "add appointment|task|contact|category");
+    command.group("Options");
+}
+
+
+const CLI::Validator kOid(
+    [](std::string& text) { return ParseOid(text) ? std::string() : "not an oid (a positive number): " + text; },
+    "OID");
+
+// An add or change that stored nothing: a value that cannot be read is a bad command line (2); a
+// value the object model or the store refused is a failure (1).
+int Refused(ToolCli::Run& run, const std::string& problem)
+{
+    if (problem.find("refuse") == std::string::npos)
+        return ToolCli::UsageError(run, problem);
+    run.err << "noonlit-pim: " << problem << "\n";
+    return kExitFailed;
+}
+
+int AddItem(int type, const PimArgs& args, ToolCli::Run& run)
+{
     Session session;
-    if (!session.Start(err))
+    if (!session.Start(run.err))
         return kExitFailed;
+    // What the add may create besides the item (categories) is taken away again when it fails.
+    std::optional<std::vector<std::u16string>> categories = CategoryNames();
     IDispatch* item = nullptr;
     if (FAILED(session.App()->CreateItem(type, &item)))
         return kExitFailed;
@@ -162,152 +195,316 @@ int Add(const PimArgs& args, std::ostream& out, std::ostream& err)
     LONG oid = ApplyAndSave(item, args, problem);
     item->Release();
     if (!oid) {
-        err << "noonlit-pim: " << problem << "\n";
-        return problem.rfind("저장", 0) == 0 ? kExitFailed : kExitUsage;
+        if (categories)
+            (void)RemoveCategoriesNotIn(*categories);
+        return Refused(run, problem);
     }
-    out << oid << "\n";
+    run.out << static_cast<uint32_t>(oid) << "\n";
     return 0;
 }
 
-// The item that the command's one argument names by oid (`change OID`, `delete OID`), from the
-// started session; nullptr once the reason is told, with the exit code in exitCode.
-IDispatch* ItemOfOidArgument(const PimArgs& args, const char* usage, Session& session, std::ostream& err,
-                             int& exitCode)
+// The item OID names, from the started session; nullptr once the reason is told.
+IDispatch* ItemOfOid(LONG oid, Session& session, std::ostream& err)
 {
-    exitCode = kExitFailed;
-    std::optional<LONG> oid = args.words.size() == 2 ? ParseOid(args.words[1]) : std::nullopt;
-    if (!oid) {
-        exitCode = Usage(err, usage);
-        return nullptr;
-    }
     if (!session.Start(err))
         return nullptr;
     IDispatch* item = nullptr;
-    if (FAILED(session.App()->GetItemFromOid(*oid, &item))) {
-        err << "noonlit-pim: oid " << static_cast<uint32_t>(*oid) << "인 항목이 없습니다\n";
+    if (FAILED(session.App()->GetItemFromOid(oid, &item))) {
+        err << "noonlit-pim: no item has the oid " << static_cast<uint32_t>(oid) << "\n";
         return nullptr;
     }
     return item;
 }
 
-int Change(const PimArgs& args, std::ostream& out, std::ostream& err)
+int Change(LONG oid, const PimArgs& args, ToolCli::Run& run)
 {
     Session session;
-    int exitCode = 0;
-    IDispatch* item = ItemOfOidArgument(args, "change OID [옵션]", session, err, exitCode);
+    IDispatch* item = ItemOfOid(oid, session, run.err);
     if (!item)
-        return exitCode;
+        return kExitFailed;
+    std::optional<std::vector<std::u16string>> categories = CategoryNames();
     std::string problem;
     LONG saved = ApplyAndSave(item, args, problem);
     item->Release();
     if (!saved) {
-        err << "noonlit-pim: " << problem << "\n";
-        return kExitFailed;
+        if (categories)
+            (void)RemoveCategoriesNotIn(*categories);
+        return Refused(run, problem);
     }
-    out << saved << "\n";
+    run.out << static_cast<uint32_t>(saved) << "\n";
     return 0;
 }
 
-int Delete(const PimArgs& args, std::ostream&, std::ostream& err)
+int Delete(LONG oid, ToolCli::Run& run)
 {
     Session session;
-    int exitCode = 0;
-    IDispatch* item = ItemOfOidArgument(args, "delete OID", session, err, exitCode);
+    IDispatch* item = ItemOfOid(oid, session, run.err);
     if (!item)
-        return exitCode;
+        return kExitFailed;
     bool ok = DeleteItem(item);
     item->Release();
     return ok ? 0 : kExitFailed;
 }
 
-int Except(const PimArgs& args, std::ostream&, std::ostream& err)
+int Except(LONG oid, const PimArgs& args, ToolCli::Run& run)
 {
-    std::optional<LONG> oid = args.words.size() == 2 ? ParseOid(args.words[1]) : std::nullopt;
     std::optional<DATE> day = args.Get("--date") ? ParseWhen(*args.Get("--date")) : std::nullopt;
-    if (!oid || !day)
-        return Usage(err, "except OID --date YYYY-MM-DD ...");
+    if (!day)
+        return ToolCli::UsageError(run, "except: --date YYYY-MM-DD names the occurrence");
     Session session;
-    if (!session.Start(err))
+    if (!session.Start(run.err))
         return kExitFailed;
     std::string problem;
-    if (!ChangeOccurrence(session.App(), *oid, *day, args, problem)) {
-        err << "noonlit-pim: " << problem << "\n";
+    if (!ChangeOccurrence(session.App(), oid, *day, args, problem)) {
+        run.err << "noonlit-pim: " << problem << "\n";
         return kExitFailed;
     }
     return 0;
 }
 
-int List(const PimArgs& args, std::ostream& out, std::ostream& err)
+// --from YYYY-MM-DD and --days N of an agenda list.
+struct ListArgs {
+    bool json = false;
+    std::string from;
+    int days = 0;
+};
+
+void AddListOptions(CLI::App& command, const std::shared_ptr<ListArgs>& args, bool agenda)
 {
-    std::string what = args.words.size() == 2 ? args.words[1] : "";
-    if (what == "categories")
-        return ListCategories(out) ? 0 : kExitFailed;
-    int folder = what == "appointments" ? olFolderCalendar : what == "tasks" ? olFolderTasks
-                 : what == "contacts"   ? olFolderContacts : 0;
-    if (!folder)
-        return Usage(err, "list appointments|tasks|contacts|categories");
+    command.add_flag("--json", args->json, "one JSON array of objects");
+    if (!agenda)
+        return;
+    CLI::Option* from = command.add_option("--from", args->from, "an agenda from this day: every occurrence")
+                            ->check(ToolCli::kDate)
+                            ->type_name("YYYY-MM-DD");
+    command.add_option("--days", args->days, "the agenda's number of days (default 1)")
+        ->check(CLI::Range(1, 366))
+        ->needs(from)
+        ->type_name("N");
+}
+
+int ListItems(int folder, const ListArgs& args, ToolCli::Run& run)
+{
+    ListOutput out(run.out, args.json);
+    if (!args.from.empty()) {
+        int year = std::stoi(args.from.substr(0, 4)), month = std::stoi(args.from.substr(5, 2)),
+            day = std::stoi(args.from.substr(8, 2));
+        int days = args.days ? args.days : 1;
+        return folder == olFolderCalendar ? ListAppointmentAgenda(year, month, day, days, out, run.err)
+                                          : ListTaskAgenda(year, month, day, days, out, run.err);
+    }
     Session session;
-    if (!session.Start(err))
+    if (!session.Start(run.err))
         return kExitFailed;
     return ListFolder(session.App(), folder, out) ? 0 : kExitFailed;
 }
 
-int Install(const PimArgs&, std::ostream&, std::ostream&)
+void AddAnniversaryOptions(CLI::App& command, const std::shared_ptr<AnniversaryFields>& fields, bool adding)
 {
-    return InstallPimstore() ? 0 : kExitFailed;
+    auto date = [fields](const std::string& text) {
+        fields->month = std::stoi(text.substr(0, 2));
+        fields->day = std::stoi(text.substr(3, 2));
+    };
+    command.add_option_function<std::string>("--date", date, "the day MM-DD (lunar with --lunar)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                bool shaped = text.size() == 5 && text[2] == '-' && std::isdigit(uint8_t(text[0])) &&
+                              std::isdigit(uint8_t(text[1])) && std::isdigit(uint8_t(text[3])) &&
+                              std::isdigit(uint8_t(text[4]));
+                return shaped ? std::string() : "not a month and day MM-DD: " + text;
+            },
+            "MM-DD"))
+        ->type_name("MM-DD");
+    command.add_flag_callback("--lunar", [fields] { fields->lunar = true; }, "the date is a lunar date");
+    command.add_option_function<int>("--year", [fields](int year) { fields->year = year; },
+                                     "the base year, counted from (0: none)")
+        ->type_name("YYYY");
+    command.add_flag_callback("--special", [fields] { fields->special = true; },
+                              "a special anniversary: always counted down on the Today screen");
+    command.add_flag_callback("--every-year", [fields] { fields->everyYear = true; }, "repeats every year (the default)");
+    command.add_flag_callback("--once", [fields] { fields->everyYear = false; }, "not every year");
+    if (adding)
+        return;
+    command.add_flag_callback("--solar", [fields] { fields->lunar = false; }, "the date is a solar date");
+    command.add_flag_callback("--plain", [fields] { fields->special = false; }, "not a special anniversary");
+    command.add_option_function<std::vector<std::string>>(
+               "--title", [fields](const std::vector<std::string>& words) { fields->title = CLI::detail::join(words, " "); },
+               "a new title")
+        ->type_name("TITLE");
 }
 
-struct Command {
-    const char* name;
-    const char* help;   // shown for --help; add shows its own (also when no kind is given)
-    int (*run)(const PimArgs& args, std::ostream& out, std::ostream& err);
-};
+void AddCommands(CLI::App& app, ToolCli::Run& run)
+{
+    // install
+    ToolCli::AddCommand(app, run, "install", "Put \\Windows\\pimstore.dll on the device, register it and make the "
+                                             "Pocket Outlook databases.",
+                        [](ToolCli::Run& r) {
+                            if (InstallPimstore())
+                                return 0;
+                            r.err << "noonlit-pim: the object model cannot be installed\n";
+                            return kExitFailed;
+                        });
 
-constexpr Command kCommands[] = {
-    {"add", nullptr, Add},
-    {"list", kListHelp, List},
-    {"change", kChangeHelp, Change},
-    {"delete", kDeleteHelp, Delete},
-    {"except", kExceptHelp, Except},
-    {"install", kInstallHelp, Install},
-};
+    // add
+    CLI::App* add = app.add_subcommand("add", "Store a new item and print its oid.");
+    add->require_subcommand(1);
+    struct Kind {
+        const char* name;
+        int type;
+        unsigned options;
+        const char* about;
+    };
+    for (const Kind& kind : {Kind {"appointment", olAppointmentItem, kAppointment,
+                                   "A new appointment, e.g. add appointment --subject 회의 --start 2004-06-04T10:00 "
+                                   "--minutes 60 --location 본사 --weekly MO,WE"},
+                             Kind {"task", olTaskItem, kTask, "A new task."},
+                             Kind {"contact", olContactItem, kContact, "A new contact."}}) {
+        auto args = std::make_shared<PimArgs>();
+        int type = kind.type;
+        CLI::App* command = ToolCli::AddCommand(*add, run, kind.name, kind.about,
+                                                [type, args](ToolCli::Run& r) { return AddItem(type, *args, r); });
+        AddItemOptions(*command, kind.options, args);
+    }
+    auto category = std::make_shared<std::string>();
+    ToolCli::AddCommand(*add, run, "category", "A category (kept as it is when it exists); prints its bit.",
+                        [category](ToolCli::Run& r) {
+                            std::optional<int> bit = AddCategory(Utf8ToWide(*category));
+                            if (!bit) {
+                                r.err << "noonlit-pim: the category cannot be stored\n";
+                                return kExitFailed;
+                            }
+                            r.out << "bit=" << *bit << "\n";
+                            return 0;
+                        })
+        ->add_option("name", *category, "the category's name")
+        ->required();
+    auto anniversary = std::make_shared<AnniversaryFields>();
+    auto title = std::make_shared<std::vector<std::string>>();
+    CLI::App* addAnniversary = ToolCli::AddCommand(
+        *add, run, "anniversary",
+        "A new anniversary through Pimvale, e.g. add anniversary 어머니 생신 --date 03-12 --lunar --year 1958 "
+        "--special",
+        [anniversary, title](ToolCli::Run& r) {
+            anniversary->title = CLI::detail::join(*title, " ");
+            return AddAnniversary(*anniversary, r.out, r.err);
+        });
+    addAnniversary->add_option("title", *title, "the title (the words are joined)")->required()->type_name("TITLE");
+    AddAnniversaryOptions(*addAnniversary, anniversary, true);
+    addAnniversary->get_option("--date")->required();
+
+    // list
+    CLI::App* list = app.add_subcommand("list", "List what the device holds: one line per entry (its id, then "
+                                                "tab-separated name=value, tabs and line ends escaped), or --json.");
+    list->require_subcommand(1);
+    for (auto [name, folder] : {std::pair {"appointments", int(olFolderCalendar)}, std::pair {"tasks", int(olFolderTasks)},
+                                std::pair {"contacts", int(olFolderContacts)}}) {
+        auto args = std::make_shared<ListArgs>();
+        int f = folder;
+        CLI::App* command = ToolCli::AddCommand(
+            *list, run, name,
+            f == olFolderContacts ? std::string("Every contact.")
+                                  : std::string("Every ") + name + " item as stored; with --from an agenda: every "
+                                    "occurrence of the days, recurring ones expanded by Pimvale, in time order.",
+            [f, args](ToolCli::Run& r) { return ListItems(f, *args, r); });
+        AddListOptions(*command, args, f != olFolderContacts);
+    }
+    auto categoryArgs = std::make_shared<ListArgs>();
+    AddListOptions(*ToolCli::AddCommand(*list, run, "categories", "Every category with its bit.",
+                                        [categoryArgs](ToolCli::Run& r) {
+                                            ListOutput out(r.out, categoryArgs->json);
+                                            return ListCategories(out) ? 0 : kExitFailed;
+                                        }),
+                   categoryArgs, false);
+    auto anniversaryArgs = std::make_shared<ListArgs>();
+    AddListOptions(*ToolCli::AddCommand(*list, run, "anniversaries",
+                                        "Every anniversary with its next occurrence and the days left, as the "
+                                        "Today screen counts them.",
+                                        [anniversaryArgs](ToolCli::Run& r) {
+                                            ListOutput out(r.out, anniversaryArgs->json);
+                                            return ListAnniversaries(out, r.err);
+                                        }),
+                   anniversaryArgs, false);
+
+    // change, delete, except
+    // change and delete take an item's OID, or the word anniversary and an anniversary's OID; the
+    // anniversary command has run by the time theirs does.
+    auto changeOid = std::make_shared<std::string>();
+    auto changeArgs = std::make_shared<PimArgs>();
+    auto changeSelf = std::make_shared<CLI::App*>(nullptr);
+    CLI::App* change = ToolCli::AddCommand(
+        app, run, "change", "Change the given values of item OID (recurrence options write the pattern anew).",
+        [changeOid, changeArgs, changeSelf](ToolCli::Run& r) {
+            if ((*changeSelf)->got_subcommand("anniversary"))
+                return r.code;
+            if (changeOid->empty())
+                return ToolCli::UsageError(r, "change: OID is missing");
+            return Change(*ParseOid(*changeOid), *changeArgs, r);
+        });
+    *changeSelf = change;
+    change->add_option("oid", *changeOid, "the item")->check(kOid);
+    AddItemOptions(*change, kItems | kChange, changeArgs);
+    auto changedAnniversary = std::make_shared<AnniversaryFields>();
+    auto anniversaryOid = std::make_shared<std::string>();
+    CLI::App* changeAnniversary = ToolCli::AddCommand(
+        *change, run, "anniversary", "Change the given values of anniversary OID.",
+        [changedAnniversary, anniversaryOid](ToolCli::Run& r) {
+            return ChangeAnniversary(static_cast<uint32_t>(*ParseOid(*anniversaryOid)), *changedAnniversary, r.err);
+        });
+    changeAnniversary->add_option("oid", *anniversaryOid, "the anniversary")->required()->check(kOid);
+    AddAnniversaryOptions(*changeAnniversary, changedAnniversary, false);
+
+    auto deleteOid = std::make_shared<std::string>();
+    auto deleteSelf = std::make_shared<CLI::App*>(nullptr);
+    CLI::App* remove = ToolCli::AddCommand(app, run, "delete", "Delete item OID.", [deleteOid, deleteSelf](ToolCli::Run& r) {
+        if ((*deleteSelf)->got_subcommand("anniversary"))
+            return r.code;
+        if (deleteOid->empty())
+            return ToolCli::UsageError(r, "delete: OID is missing");
+        return Delete(*ParseOid(*deleteOid), r);
+    });
+    *deleteSelf = remove;
+    remove->add_option("oid", *deleteOid, "the item")->check(kOid);
+    auto deletedAnniversary = std::make_shared<std::string>();
+    ToolCli::AddCommand(*remove, run, "anniversary", "Delete anniversary OID.",
+                        [deletedAnniversary](ToolCli::Run& r) {
+                            return DeleteAnniversary(static_cast<uint32_t>(*ParseOid(*deletedAnniversary)), r.err);
+                        })
+        ->add_option("oid", *deletedAnniversary, "the anniversary")
+        ->required()
+        ->check(kOid);
+
+    auto exceptOid = std::make_shared<std::string>();
+    auto exceptArgs = std::make_shared<PimArgs>();
+    CLI::App* except = ToolCli::AddCommand(
+        app, run, "except", "Delete (--delete) or change the occurrence on --date of recurring appointment OID.",
+        [exceptOid, exceptArgs](ToolCli::Run& r) { return Except(*ParseOid(*exceptOid), *exceptArgs, r); });
+    except->add_option("oid", *exceptOid, "the recurring appointment")->required()->check(kOid);
+    AddItemOptions(*except, kOccurrence, exceptArgs);
+}
 
 } // namespace
 
-// A device program's writes reach the windows of other processes that asked for change reports
-// (a running Today screen reloads); device_ipc carries them once it is loaded, and this lookup
-// of the Today screen is what makes it a needed library of this tool.
-void JoinDeviceProcessesOfTool()
+int RunPimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    (void)GetDesktopWindow();
-}
-
-int RunPimTool(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err)
-{
-    std::string error;
-    std::optional<PimArgs> args = ParsePimArgs(raw, error);
-    if (!args)
-        return Usage(err, error);
-    if (std::optional<std::string> device = args->Get("--device")) {
-        if (!StartDevice(*device)) {
-            err << "noonlit-pim: 장치 폴더를 쓸 수 없습니다: " << *device << "\n";
-            return kExitFailed;
+    ToolCli::Run run {out, err};
+    std::unique_ptr<CLI::App> app = ToolCli::MakeApp(
+        "noonlit-pim", "The Pocket Outlook data of a device through the object model, and its anniversaries "
+                       "through Pimvale (device: --device DIR, else $NOONLIT_DEVICE).\n"
+                       "Exit status: 0 done, 1 the device or the object model failed, 2 a bad command line.");
+    std::string device;
+    app->add_option("--device", device, "the device folder")->type_name("DIR");
+    app->require_subcommand(1);
+    app->fallthrough();
+    app->parse_complete_callback([&device, &run] {
+        std::filesystem::path folder = device.empty() ? DeviceFolder() : std::filesystem::path(device);
+        if (!StartDevice(folder)) {
+            run.err << "noonlit-pim: the device folder cannot be used: " << folder.string() << "\n";
+            throw CLI::RuntimeError(kExitFailed);
         }
-    }
-    JoinDeviceProcessesOfTool();
-    if (args->words.empty()) {
-        (args->Has("--help") ? out : err) << kUsage;
-        return args->Has("--help") ? 0 : kExitUsage;
-    }
-    const std::string& command = args->words[0];
-    for (const Command& c : kCommands) {
-        if (command != c.name)
-            continue;
-        if (c.help && args->Has("--help")) {
-            out << c.help;
-            return 0;
-        }
-        return c.run(*args, out, err);
-    }
-    return Usage(err, "모르는 명령: " + command);
+        // As a device program: its writes reach the windows of other processes that asked for
+        // change reports, so a running Today screen reloads.
+        JoinDeviceProcesses();
+    });
+    AddCommands(*app, run);
+    return ToolCli::Execute(*app, args, run);
 }

@@ -2,6 +2,7 @@
 #include "tools/noonlit-pim/pim_items.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 #include "device/base/codepage.h"
@@ -9,6 +10,7 @@
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/db/local_memory.h"
+#include "device/pim/pim_registration.h"
 #include "device/pim/pim_tags.h"
 
 namespace {
@@ -39,6 +41,17 @@ T* As(IDispatch* item, const IID& iid)
     return SUCCEEDED(item->QueryInterface(iid, reinterpret_cast<void**>(&out))) ? out : nullptr;
 }
 
+// Every value written is checked: a value the object model refuses (too long, out of range) is
+// named, and nothing is saved.
+bool Put(HRESULT hr, const char* option, std::string& problem)
+{
+    if (SUCCEEDED(hr))
+        return true;
+    if (problem.empty())
+        problem = std::string(option) + ": the object model refuses this value";
+    return false;
+}
+
 bool Number(const PimArgs& args, const std::string& name, long low, long high, long& out, std::string& problem)
 {
     std::optional<std::string> text = args.Get(name);
@@ -47,7 +60,7 @@ bool Number(const PimArgs& args, const std::string& name, long low, long high, l
     char* end = nullptr;
     long value = std::strtol(text->c_str(), &end, 10);
     if (text->empty() || *end || value < low || value > high) {
-        problem = name + " 값이 맞지 않습니다: " + *text;
+        problem = name + ": not a number from " + std::to_string(low) + " to " + std::to_string(high) + ": " + *text;
         return false;
     }
     out = value;
@@ -61,7 +74,7 @@ bool When(const PimArgs& args, const std::string& name, std::optional<DATE>& out
         return true;
     out = ParseWhen(*text);
     if (!out)
-        problem = name + " 날짜가 맞지 않습니다: " + *text;
+        problem = name + ": not a date (YYYY-MM-DD or YYYY-MM-DDTHH:MM): " + *text;
     return out.has_value();
 }
 
@@ -93,7 +106,7 @@ bool ApplyRecurrence(Item* item, const PimArgs& args, DATE start, std::string& p
         return true;
     }
     if ((type == olRecursWeekly || type == olRecursMonthNth) && !mask) {
-        problem = "요일은 SU,MO,TU,WE,TH,FR,SA 중에서 고릅니다";
+        problem = "weekdays are SU,MO,TU,WE,TH,FR,SA, separated by commas";
         return false;
     }
     IRecurrencePattern* pattern = nullptr;
@@ -120,7 +133,7 @@ bool ApplyRecurrence(Item* item, const PimArgs& args, DATE start, std::string& p
                                : pattern->put_NoEndDate(VARIANT_TRUE));
     pattern->Release();
     if (!ok && problem.empty())
-        problem = "반복 값이 맞지 않습니다";
+        problem = "the recurrence values do not fit together";
     return ok;
 }
 
@@ -128,44 +141,46 @@ template<typename Item>
 bool ApplyCommon(Item* item, const PimArgs& args, std::string& problem)
 {
     if (std::optional<std::string> cats = args.Get("--categories"))
-        item->put_Categories(Bstr(*cats));
+        if (!Put(item->put_Categories(Bstr(*cats)), "--categories", problem))
+            return false;
     if (std::optional<std::string> note = args.Get("--note")) {
-        item->put_Body(Bstr(*note));
         std::u16string text = Utf8ToWide(*note);
         CEBLOB ink{static_cast<DWORD>(text.size() * 2), reinterpret_cast<LPBYTE>(text.data())};
-        item->put_BodyInk(&ink);
+        if (!Put(item->put_Body(Bstr(*note)), "--note", problem) || !Put(item->put_BodyInk(&ink), "--note", problem))
+            return false;
     }
-    (void)problem;
+    if constexpr (requires { item->put_Sensitivity(olPrivate); })
+        if (args.Has("--private") && !Put(item->put_Sensitivity(olPrivate), "--private", problem))
+            return false;
     return true;
 }
 
 bool ApplyAppointment(IAppointment* apt, const PimArgs& args, std::string& problem)
 {
     if (std::optional<std::string> v = args.Get("--subject"))
-        apt->put_Subject(Bstr(*v));
+        if (!Put(apt->put_Subject(Bstr(*v)), "--subject", problem))
+            return false;
     if (std::optional<std::string> v = args.Get("--location"))
-        apt->put_Location(Bstr(*v));
+        if (!Put(apt->put_Location(Bstr(*v)), "--location", problem))
+            return false;
     std::optional<DATE> start, end;
     long minutes = -1, reminder = -1;
     if (!When(args, "--start", start, problem) || !When(args, "--end", end, problem) ||
         !Number(args, "--minutes", 0, 525600, minutes, problem) || !Number(args, "--reminder", 0, 40320, reminder, problem))
         return false;
-    if (start)
-        apt->put_Start(*start);
-    if (minutes >= 0)
-        apt->put_Duration(minutes);
+    if (start && !Put(apt->put_Start(*start), "--start", problem))
+        return false;
+    if (minutes >= 0 && !Put(apt->put_Duration(minutes), "--minutes", problem))
+        return false;
     if (end && FAILED(apt->put_End(*end))) {
-        problem = "--end가 시작보다 앞섭니다";
+        problem = "--end: the end lies before the start";
         return false;
     }
-    if (args.Has("--all-day"))
-        apt->put_AllDayEvent(VARIANT_TRUE);
-    if (args.Has("--private"))
-        apt->put_Sensitivity(olPrivate);
-    if (reminder >= 0) {
-        apt->put_ReminderSet(VARIANT_TRUE);
-        apt->put_ReminderMinutesBeforeStart(reminder);
-    }
+    if (args.Has("--all-day") && !Put(apt->put_AllDayEvent(VARIANT_TRUE), "--all-day", problem))
+        return false;
+    if (reminder >= 0 && (!Put(apt->put_ReminderSet(VARIANT_TRUE), "--reminder", problem) ||
+                          !Put(apt->put_ReminderMinutesBeforeStart(reminder), "--reminder", problem)))
+        return false;
     if (std::optional<std::string> busy = args.Get("--busy")) {
         const char* names[] = {"free", "tentative", "busy", "away"};
         LONG value = -1;
@@ -173,10 +188,11 @@ bool ApplyAppointment(IAppointment* apt, const PimArgs& args, std::string& probl
             if (*busy == names[i])
                 value = i;
         if (value < 0) {
-            problem = "--busy는 free, tentative, busy, away 중 하나입니다";
+            problem = "--busy takes free, tentative, busy or away";
             return false;
         }
-        apt->put_BusyStatus(value);
+        if (!Put(apt->put_BusyStatus(value), "--busy", problem))
+            return false;
     }
     auto recipients = args.options.find("--recipient");
     if (recipients != args.options.end()) {
@@ -190,9 +206,13 @@ bool ApplyAppointment(IAppointment* apt, const PimArgs& args, std::string& probl
                 name.pop_back();
             std::string address = open == std::string::npos ? "" : r.substr(open + 1, r.find('>') - open - 1);
             IRecipient* added = nullptr;
-            if (SUCCEEDED(list->Add(Bstr(name), &added)) && added) {
-                added->put_Address(Bstr(address));
+            bool ok = Put(list->Add(Bstr(name), &added), "--recipient", problem) && added &&
+                      Put(added->put_Address(Bstr(address)), "--recipient", problem);
+            if (added)
                 added->Release();
+            if (!ok) {
+                list->Release();
+                return false;
             }
         }
         list->Release();
@@ -205,30 +225,29 @@ bool ApplyAppointment(IAppointment* apt, const PimArgs& args, std::string& probl
 bool ApplyTask(ITask* task, const PimArgs& args, std::string& problem)
 {
     if (std::optional<std::string> v = args.Get("--subject"))
-        task->put_Subject(Bstr(*v));
+        if (!Put(task->put_Subject(Bstr(*v)), "--subject", problem))
+            return false;
     std::optional<DATE> start, due, reminder;
     if (!When(args, "--start", start, problem) || !When(args, "--due", due, problem) ||
         !When(args, "--reminder-at", reminder, problem))
         return false;
-    if (start)
-        task->put_StartDate(std::floor(*start));
-    if (due)
-        task->put_DueDate(std::floor(*due));
-    if (reminder) {
-        task->put_ReminderSet(VARIANT_TRUE);
-        task->put_ReminderTime(*reminder);
-    }
-    if (args.Has("--complete"))
-        task->put_Complete(VARIANT_TRUE);
-    if (args.Has("--private"))
-        task->put_Sensitivity(olPrivate);
+    if (start && !Put(task->put_StartDate(std::floor(*start)), "--start", problem))
+        return false;
+    if (due && !Put(task->put_DueDate(std::floor(*due)), "--due", problem))
+        return false;
+    if (reminder && (!Put(task->put_ReminderSet(VARIANT_TRUE), "--reminder-at", problem) ||
+                     !Put(task->put_ReminderTime(*reminder), "--reminder-at", problem)))
+        return false;
+    if (args.Has("--complete") && !Put(task->put_Complete(VARIANT_TRUE), "--complete", problem))
+        return false;
     if (std::optional<std::string> v = args.Get("--importance")) {
         LONG value = *v == "high" ? olImportanceHigh : *v == "low" ? olImportanceLow : *v == "normal" ? olImportanceNormal : -1;
         if (value < 0) {
-            problem = "--importance는 high, normal, low 중 하나입니다";
+            problem = "--importance takes high, normal or low";
             return false;
         }
-        task->put_Importance(value);
+        if (!Put(task->put_Importance(value), "--importance", problem))
+            return false;
     }
     DATE at = kNoDate;
     task->get_StartDate(&at);
@@ -250,22 +269,19 @@ bool ApplyContact(IContact* contact, const PimArgs& args, std::string& problem)
     };
     for (const Field& f : fields)
         if (std::optional<std::string> v = args.Get(f.option))
-            (contact->*f.put)(Bstr(*v));
+            if (!Put((contact->*f.put)(Bstr(*v)), f.option, problem))
+                return false;
     std::optional<DATE> birthday;
     if (!When(args, "--birthday", birthday, problem))
         return false;
-    if (birthday)
-        contact->put_Birthday(std::floor(*birthday));
+    if (birthday && !Put(contact->put_Birthday(std::floor(*birthday)), "--birthday", problem))
+        return false;
     BSTR last = nullptr, first = nullptr;
     contact->get_LastName(&last);
     contact->get_FirstName(&first);
-    contact->put_FileAs(Bstr(Take(last) + Take(first)));
+    if (!Put(contact->put_FileAs(Bstr(Take(last) + Take(first))), "--last", problem))
+        return false;
     return ApplyCommon(contact, args, problem);
-}
-
-std::string Field(const char* name, const std::string& value)
-{
-    return std::string("\t") + name + "=" + value;
 }
 
 std::string PatternText(IRecurrencePattern* pattern)
@@ -292,7 +308,7 @@ std::string PatternText(IRecurrencePattern* pattern)
     return text + " every " + std::to_string(interval) + " until " + FormatWhen(end, false);
 }
 
-void PrintAppointment(IAppointment* apt, std::ostream& out)
+nlohmann::ordered_json AppointmentEntry(IAppointment* apt)
 {
     LONG oid = 0, minutes = 0;
     DATE start = 0;
@@ -303,41 +319,40 @@ void PrintAppointment(IAppointment* apt, std::ostream& out)
     apt->get_Subject(&subject);
     apt->get_Location(&location);
     apt->get_Categories(&cats);
-    out << static_cast<uint32_t>(oid) << Field("start", FormatWhen(start, true)) << Field("minutes", std::to_string(minutes))
-        << Field("subject", Take(subject)) << Field("location", Take(location)) << Field("categories", Take(cats));
+    nlohmann::ordered_json entry = {{"oid", static_cast<uint32_t>(oid)}, {"start", FormatWhen(start, true)},
+                                    {"minutes", minutes}, {"subject", Take(subject)}, {"location", Take(location)},
+                                    {"categories", Take(cats)}};
     VARIANT_BOOL recurring = VARIANT_FALSE;
     apt->get_IsRecurring(&recurring);
-    if (recurring) {
-        IRecurrencePattern* pattern = nullptr;
-        if (SUCCEEDED(apt->GetRecurrencePattern(&pattern))) {
-            out << Field("recurrence", PatternText(pattern));
-            IExceptions* exceptions = nullptr;
-            if (SUCCEEDED(pattern->get_Exceptions(&exceptions))) {
-                int count = 0;
-                exceptions->get_Count(&count);
-                std::string list;
-                for (int i = 1; i <= count; ++i) {
-                    IException* e = nullptr;
-                    if (FAILED(exceptions->Item(i, &e)))
-                        continue;
-                    DATE original = 0;
-                    VARIANT_BOOL deleted = VARIANT_FALSE;
-                    e->get_OriginalDate(&original);
-                    e->get_Deleted(&deleted);
-                    list += (list.empty() ? "" : ",") + FormatWhen(original, false) + (deleted ? " deleted" : " changed");
-                    e->Release();
-                }
-                if (count)
-                    out << Field("exceptions", list);
-                exceptions->Release();
-            }
-            pattern->Release();
+    IRecurrencePattern* pattern = nullptr;
+    if (!recurring || FAILED(apt->GetRecurrencePattern(&pattern)))
+        return entry;
+    entry["recurrence"] = PatternText(pattern);
+    IExceptions* exceptions = nullptr;
+    if (SUCCEEDED(pattern->get_Exceptions(&exceptions))) {
+        int count = 0;
+        exceptions->get_Count(&count);
+        std::string list;
+        for (int i = 1; i <= count; ++i) {
+            IException* e = nullptr;
+            if (FAILED(exceptions->Item(i, &e)))
+                continue;
+            DATE original = 0;
+            VARIANT_BOOL deleted = VARIANT_FALSE;
+            e->get_OriginalDate(&original);
+            e->get_Deleted(&deleted);
+            list += (list.empty() ? "" : ",") + FormatWhen(original, false) + (deleted ? " deleted" : " changed");
+            e->Release();
         }
+        if (count)
+            entry["exceptions"] = list;
+        exceptions->Release();
     }
-    out << "\n";
+    pattern->Release();
+    return entry;
 }
 
-void PrintTask(ITask* task, std::ostream& out)
+nlohmann::ordered_json TaskEntry(ITask* task)
 {
     LONG oid = 0, importance = 0;
     DATE start = 0, due = 0;
@@ -351,20 +366,19 @@ void PrintTask(ITask* task, std::ostream& out)
     task->get_Complete(&complete);
     task->get_IsRecurring(&recurring);
     const char* names[] = {"low", "normal", "high"};
-    out << static_cast<uint32_t>(oid) << Field("subject", Take(subject)) << Field("start", FormatWhen(start, false))
-        << Field("due", FormatWhen(due, false)) << Field("importance", names[importance >= 0 && importance <= 2 ? importance : 1])
-        << Field("complete", complete ? "yes" : "no");
-    if (recurring) {
-        IRecurrencePattern* pattern = nullptr;
-        if (SUCCEEDED(task->GetRecurrencePattern(&pattern))) {
-            out << Field("recurrence", PatternText(pattern));
-            pattern->Release();
-        }
+    nlohmann::ordered_json entry = {{"oid", static_cast<uint32_t>(oid)}, {"subject", Take(subject)},
+                                    {"start", FormatWhen(start, false)}, {"due", FormatWhen(due, false)},
+                                    {"importance", names[importance >= 0 && importance <= 2 ? importance : 1]},
+                                    {"complete", complete != VARIANT_FALSE}};
+    IRecurrencePattern* pattern = nullptr;
+    if (recurring && SUCCEEDED(task->GetRecurrencePattern(&pattern))) {
+        entry["recurrence"] = PatternText(pattern);
+        pattern->Release();
     }
-    out << "\n";
+    return entry;
 }
 
-void PrintContact(IContact* contact, std::ostream& out)
+nlohmann::ordered_json ContactEntry(IContact* contact)
 {
     LONG oid = 0;
     BSTR last = nullptr, first = nullptr, company = nullptr, mobile = nullptr, email = nullptr;
@@ -374,8 +388,8 @@ void PrintContact(IContact* contact, std::ostream& out)
     contact->get_CompanyName(&company);
     contact->get_MobileTelephoneNumber(&mobile);
     contact->get_Email1Address(&email);
-    out << static_cast<uint32_t>(oid) << Field("last", Take(last)) << Field("first", Take(first))
-        << Field("company", Take(company)) << Field("mobile", Take(mobile)) << Field("email", Take(email)) << "\n";
+    return {{"oid", static_cast<uint32_t>(oid)}, {"last", Take(last)}, {"first", Take(first)},
+            {"company", Take(company)}, {"mobile", Take(mobile)}, {"email", Take(email)}};
 }
 
 HANDLE OpenCategories()
@@ -384,12 +398,7 @@ HANDLE OpenCategories()
     HANDLE h = CeOpenDatabaseEx(nullptr, &oid, const_cast<LPWSTR>(kCategoriesDb), 0, 0, nullptr);
     if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_NOT_FOUND)
         return h;
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string(kCategoriesDb).copy(info.szDbaseName, CEDB_MAXDBASENAMELEN - 1);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0] = {kTagCategoryName, CEDB_SORT_CASEINSENSITIVE};
-    CeCreateDatabaseEx(nullptr, &info);
+    CreatePocketOutlookDatabase(kCategoriesDb);
     oid = 0;
     return CeOpenDatabaseEx(nullptr, &oid, const_cast<LPWSTR>(kCategoriesDb), 0, 0, nullptr);
 }
@@ -443,9 +452,10 @@ LONG ApplyAndSave(IDispatch* item, const PimArgs& args, std::string& problem)
         contact->Release();
     }
     if (!ok && problem.empty())
-        problem = !FAILED(saved)                              ? "값이 맞지 않습니다"
-                  : GetLastError() == ERROR_SHARING_VIOLATION ? "저장하지 못했습니다: 다른 프로그램이 장치 저장소를 쓰고 있습니다 (잠시 뒤에 다시 하십시오)"
-                                                              : "저장에 실패했습니다";
+        problem = !FAILED(saved) ? "a value does not fit"
+                  : GetLastError() == ERROR_SHARING_VIOLATION
+                      ? "the store refused the save: 다른 프로그램이 장치 저장소를 쓰고 있습니다 (잠시 뒤에 다시 하십시오)"
+                      : "the store refused the save";
     return ok ? oid : 0;
 }
 
@@ -472,7 +482,7 @@ bool ChangeOccurrence(IPOutlookApp* app, LONG oid, DATE day, const PimArgs& args
     if (FAILED(app->GetItemFromOid(oid, &item)) || !(apt = As<IAppointment>(item, IID_IAppointment))) {
         if (item)
             item->Release();
-        problem = "그 oid의 일정이 없습니다";
+        problem = "no appointment has that oid";
         return false;
     }
     item->Release();
@@ -483,7 +493,7 @@ bool ChangeOccurrence(IPOutlookApp* app, LONG oid, DATE day, const PimArgs& args
     bool ok = SUCCEEDED(apt->GetRecurrencePattern(&pattern)) &&
               SUCCEEDED(pattern->GetOccurrence(std::floor(day) + std::fabs(start - std::trunc(start)), &occurrence));
     if (!ok) {
-        problem = "그 날에는 반복 일정이 없습니다";
+        problem = "the series has no occurrence on that day";
     } else if (args.Has("--delete")) {
         ok = SUCCEEDED(occurrence->Delete());
     } else {
@@ -493,7 +503,7 @@ bool ChangeOccurrence(IPOutlookApp* app, LONG oid, DATE day, const PimArgs& args
         ok = ApplyAppointment(occurrence, plain, problem) && SUCCEEDED(occurrence->Save());
     }
     if (!ok && problem.empty())
-        problem = "저장에 실패했습니다";
+        problem = "the store refused the save";
     if (occurrence)
         occurrence->Release();
     if (pattern)
@@ -502,7 +512,7 @@ bool ChangeOccurrence(IPOutlookApp* app, LONG oid, DATE day, const PimArgs& args
     return ok;
 }
 
-bool ListFolder(IPOutlookApp* app, int folderNumber, std::ostream& out)
+bool ListFolder(IPOutlookApp* app, int folderNumber, ListOutput& out)
 {
     IFolder* folder = nullptr;
     IPOutlookItemCollection* items = nullptr;
@@ -519,13 +529,13 @@ bool ListFolder(IPOutlookApp* app, int folderNumber, std::ostream& out)
         if (FAILED(items->Item(i, &item)))
             continue;
         if (IAppointment* apt = As<IAppointment>(item, IID_IAppointment)) {
-            PrintAppointment(apt, out);
+            out.Add(AppointmentEntry(apt));
             apt->Release();
         } else if (ITask* task = As<ITask>(item, IID_ITask)) {
-            PrintTask(task, out);
+            out.Add(TaskEntry(task));
             task->Release();
         } else if (IContact* contact = As<IContact>(item, IID_IContact)) {
-            PrintContact(contact, out);
+            out.Add(ContactEntry(contact));
             contact->Release();
         }
         item->Release();
@@ -570,7 +580,7 @@ std::optional<int> AddCategory(const std::u16string& name)
     return result;
 }
 
-bool ListCategories(std::ostream& out)
+bool ListCategories(ListOutput& out)
 {
     HANDLE h = OpenCategories();
     if (h == INVALID_HANDLE_VALUE)
@@ -579,7 +589,49 @@ bool ListCategories(std::ostream& out)
     bool ok = ReadCategories(h, rows);
     CloseHandle(h);
     for (const CategoryRow& row : rows)
-        out << WideToUtf8(row.name) << Field("bit", std::to_string(row.bit)) << Field("active", std::to_string(row.active))
-            << "\n";
+        out.Add({{"name", WideToUtf8(row.name)}, {"bit", row.bit}, {"active", row.active}});
+    return ok;
+}
+
+std::optional<std::vector<std::u16string>> CategoryNames()
+{
+    HANDLE h = OpenCategories();
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::vector<CategoryRow> rows;
+    bool ok = ReadCategories(h, rows);
+    CloseHandle(h);
+    if (!ok)
+        return std::nullopt;
+    std::vector<std::u16string> names;
+    for (const CategoryRow& row : rows)
+        names.push_back(row.name);
+    return names;
+}
+
+bool RemoveCategoriesNotIn(const std::vector<std::u16string>& kept)
+{
+    HANDLE h = OpenCategories();
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<CEOID> gone;
+    for (CEOID at = CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, 0, 1, nullptr); at;
+         at = CeSeekDatabaseEx(h, CEDB_SEEK_CURRENT, 1, 1, nullptr)) {
+        CEPROPID ids[] = {kTagCategoryName};
+        WORD count = 1;
+        LPBYTE buffer = nullptr;
+        DWORD size = 0;
+        if (!CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, ids, &buffer, &size, nullptr))
+            break;
+        auto* v = reinterpret_cast<CEPROPVAL*>(buffer);
+        std::u16string name = (v[0].wFlags & CEDB_PROPNOTFOUND) ? std::u16string() : std::u16string(v[0].val.lpwstr);
+        if (std::find(kept.begin(), kept.end(), name) == kept.end())
+            gone.push_back(at);
+        LocalFree(buffer);
+    }
+    bool ok = true;
+    for (CEOID oid : gone)
+        ok = CeDeleteRecord(h, oid) && ok;
+    CloseHandle(h);
     return ok;
 }

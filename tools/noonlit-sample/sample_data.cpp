@@ -1,6 +1,7 @@
 // tools/noonlit-sample/sample_data.cpp: the sample appointments and tasks, placed around today
 // through the object model, the sample anniversaries through Pimvale's anniversary exports, and
 // the Today item's settings (the schedule panel with the date and the lunar date).
+#include <cstdio>
 #include <iterator>
 #include <ostream>
 
@@ -243,8 +244,9 @@ bool WriteItemSettings(std::ostream& err)
                      EnvItemEntry {4, 0, 0}, EnvItemEntry {5, 0, 0}};
     EnvSchedule schedule = DefaultSchedule();
     schedule.dwHeaderFlags = 2 | 4;          // the date with the lunar date
-    schedule.bShowTasks = 0;                 // the task lines are not drawn yet
-    schedule.nAptRange = 2;                  // today and tomorrow
+    schedule.bShowTasks = 1;                 // the task block under the appointments
+    schedule.nAptRange = 1;                  // today from now on
+    schedule.nAnniRange = 1;                 // anniversaries of the coming week
     const bool ok = file.WriteItemList(items) && file.WriteSchedule(schedule);
     file.Close();
     if (!ok)
@@ -253,6 +255,15 @@ bool WriteItemSettings(std::ostream& err)
 }
 
 } // namespace
+
+std::string SampleDateText()
+{
+    SYSTEMTIME day {};
+    VariantTimeToSystemTime(Today(), &day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", day.wYear, day.wMonth, day.wDay);
+    return text;
+}
 
 bool WriteSampleData(std::ostream& out, std::ostream& err)
 {

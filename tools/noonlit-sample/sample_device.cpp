@@ -9,6 +9,7 @@
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/pim/pim_registration.h"
+#include "device/ui/dialog.h"
 #include "tools/device-install/package_description.h"
 #include "tools/device-install/package_installer.h"
 
@@ -62,6 +63,8 @@ bool CreateSampleDevice(const std::filesystem::path& folder, const std::filesyst
     bool ok = InstallPimstore();
     if (!ok)
         err << "noonlit-sample: cannot install the object model\n";
+    // The installation starts the settings program once and waits for it: its dialog closes with OK.
+    ok = ok && QueueDialogPress(IDOK);
     ok = ok && InstallPackage(package, *text, build, out, err);
     ok = ok && WriteSampleData(out, err);
     StopDevice();

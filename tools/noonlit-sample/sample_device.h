@@ -3,6 +3,13 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string>
+#include <vector>
+
+// The command line (without the program name); the exit code.
+int RunSampleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The device's today as YYYY-MM-DD: the day the sample data is placed around.
+std::string SampleDateText();
 
 // Makes a new device in FOLDER (which must not hold one): the object model, the Noonlit package
 // from the build folder BUILD (its bin/ and lib/), the settings and the sample data. False with

@@ -147,7 +147,7 @@ int Planner(ToolCli::Run& run, const std::vector<std::string>& assignments)
                                                 std::to_string(found->second.high) + ", not " + text);
         changes.emplace_back(&found->second, static_cast<DWORD>(value));
     }
-    if (!StartDevice(DeviceFolder()))
+    if (std::filesystem::path folder = DeviceFolder(); !StartDevice(folder))
         return Fail(run, DeviceFolder().string(), "the device cannot be opened");
     if (changes.empty()) {
         for (const auto& [name, option] : kPlannerOptions) {

@@ -7,30 +7,15 @@
 #include "weather/weather_connection.h"
 #include "weather/weather_parser.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <iterator>
 #include <cstdio>
 #include <sstream>
 #include <thread>
 
 namespace {
-
-std::string JsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 const char* EventName(ConnectionEvent event)
 {
@@ -103,19 +88,17 @@ void NextDay(int& year, int& month, int& day)
 
 std::string DaysToJson(const WeatherDays& days)
 {
-    std::ostringstream out;
-    out << "[\n";
-    for (size_t i = 0; i < days.size(); ++i) {
-        const EnvWeatherDay& day = days[i];
-        out << "  {\"year\": " << day.nYear << ", \"month\": " << day.nMonth
-            << ", \"day\": " << day.nDay << ", \"type\": " << day.nType
-            << ", \"low\": " << day.nTempLow << ", \"high\": " << day.nTempHigh
-            << ", \"morning\": " << day.nRainAm << ", \"afternoon\": " << day.nRainPm
-            << ", \"comment\": " << JsonString(WideToUtf8(std::u16string(day.szComment))) << '}'
-            << (i + 1 < days.size() ? ",\n" : "\n");
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const EnvWeatherDay& day : days) {
+        size_t length = 0;
+        while (length < std::size(day.szComment) && day.szComment[length])
+            ++length;
+        list.push_back({{"year", day.nYear}, {"month", day.nMonth}, {"day", day.nDay}, {"type", day.nType},
+                        {"low", day.nTempLow}, {"high", day.nTempHigh}, {"morning", day.nRainAm},
+                        {"afternoon", day.nRainPm},
+                        {"comment", WideToUtf8(std::u16string_view(day.szComment, length))}});
     }
-    out << "]\n";
-    return out.str();
+    return list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 int RunParse(std::span<const uint8_t> body, std::ostream& out, std::ostream& err)

@@ -6,12 +6,13 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "settings/envfile/env_layout.h"
 #include "weather/connection_events.h"
 
 // The eight records as a JSON array of objects with the keys year, month, day, type, low, high,
-// morning, afternoon and comment (UTF-8).
+// morning, afternoon and comment (UTF-8), one key per line.
 std::string DaysToJson(const WeatherDays& days);
 
 // parse: reads a reply body; prints the records and returns 0, or prints the syntax error to ERR
@@ -23,6 +24,9 @@ int RunParse(std::span<const uint8_t> body, std::ostream& out, std::ostream& err
 // otherwise.
 int RunFetch(const std::string& host, int port, int region, const std::string& webHost,
              std::ostream& out, std::ostream& err);
+
+// The command line (without the program name); the exit code.
+int RunWeatherTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // A week of sample Korean forecasts from the given date on, as the server sends it (the comments
 // in code page 949).

@@ -107,7 +107,7 @@ TEST_F(StoreTest, StoreLockedByAnotherProcessIsReportedBusyAndLeftAsItIs)
 {
     MakeStoreWithOneRow(m_folder);
     StopDevice();
-    std::filesystem::remove(m_folder / "run" / "store-state");   // a start that checks the store
+    std::filesystem::remove(m_folder / "run" / "store-users");   // a start that checks the store
     StoreLocker locker(m_folder / "store.db",
                        "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO t VALUES(2)");
     ASSERT_TRUE(locker.Locked());

@@ -74,6 +74,36 @@ std::vector<std::string> Queued(const std::vector<HWND>& ws)
     return out;
 }
 
+// Writes inside a longer transaction are reported when it commits, and never when it rolls back.
+TEST_F(ChangeReportTest, WritesInsideATransactionAreReportedOnlyWhenItCommits)
+{
+    CEOID db = CreateDb(u"Reports", {{kNumber, 0}});
+    std::vector<HWND> ws = {MakeWindow()};
+    ASSERT_TRUE(ws[0]);
+    HANDLE listening = OpenDb(db, 0, 0, ws[0]);
+    HANDLE quiet = OpenDb(db);
+    Store* store = Store::Get();
+    ASSERT_TRUE(store);
+    {
+        Transaction tx(*store);
+        ASSERT_TRUE(tx.Ok());
+        ASSERT_NE(0u, Write(quiet, 0, {I4(kNumber, 1)}));
+        ASSERT_NE(0u, Write(quiet, 0, {I4(kNumber, 2)}));
+        EXPECT_TRUE(Queued(ws).empty());
+        ASSERT_TRUE(tx.Commit());
+    }
+    EXPECT_EQ(2u, Queued(ws).size());
+    {
+        Transaction tx(*store);
+        ASSERT_NE(0u, Write(quiet, 0, {I4(kNumber, 3)}));
+    }   // rolled back
+    EXPECT_TRUE(Queued(ws).empty());
+    ASSERT_NE(0u, Write(quiet, 0, {I4(kNumber, 4)}));
+    EXPECT_EQ(1u, Queued(ws).size());
+    CloseHandle(listening);
+    CloseHandle(quiet);
+}
+
 TEST_F(ChangeReportTest, EveryWindowThatOpenedTheDatabaseGetsEachWritePostedWithTheOids)
 {
     CEOID db = CreateDb(u"Reports", {{kNumber, 0}});

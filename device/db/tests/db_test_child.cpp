@@ -2,6 +2,9 @@
 //   db_test_child burst FOLDER        writes, changes and deletes records without end
 //   db_test_child listen FOLDER HWND  opens "Reports" with report window HWND, says "ready" on
 //                                     stdout and keeps the handle until stdin closes
+//   db_test_child write FOLDER        writes to "Ahead" on command, one per stdin line:
+//                                     "add N" (a record with kNumber N), "set OID N", "del OID";
+//                                     answers "ok OID" once committed, or "failed"
 // Every record of the burst keeps one rule, which a reader checks after killing the writer:
 // kName is "record-" and kNumber in decimal, kData is 3000 bytes each equal to kNumber & 0xFF.
 #include <cstdio>
@@ -64,6 +67,34 @@ int Listen(const char* hwndText)
     return 0;
 }
 
+int WriteOnCommand()
+{
+    CEOID db = 0;
+    HANDLE h = CeOpenDatabaseEx(nullptr, &db, const_cast<LPWSTR>(u"Ahead"), 0, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 2;
+    char line[128];
+    while (std::fgets(line, sizeof line, stdin)) {
+        char verb[8] = {};
+        long long a = 0, b = 0;
+        int n = std::sscanf(line, "%7s %lld %lld", verb, &a, &b);
+        CEOID oid = 0;
+        if (n == 2 && std::strcmp(verb, "add") == 0)
+            oid = Write(h, 0, {I4(kNumber, static_cast<LONG>(a))});
+        else if (n == 3 && std::strcmp(verb, "set") == 0)
+            oid = Write(h, static_cast<CEOID>(a), {I4(kNumber, static_cast<LONG>(b))});
+        else if (n == 2 && std::strcmp(verb, "del") == 0 && CeDeleteRecord(h, static_cast<CEOID>(a)))
+            oid = static_cast<CEOID>(a);
+        if (oid)
+            std::printf("ok %u\n", static_cast<unsigned>(oid));
+        else
+            std::printf("failed\n");
+        std::fflush(stdout);
+    }
+    CloseHandle(h);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,5 +106,7 @@ int main(int argc, char** argv)
         return Burst();
     if (mode == "listen" && argc == 4)
         return Listen(argv[3]);
+    if (mode == "write")
+        return WriteOnCommand();
     return 1;
 }

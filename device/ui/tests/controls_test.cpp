@@ -58,7 +58,7 @@ TEST_F(ControlsTest, ComboBoxAnswersItsMessagesAndRefusesBadIndexes)
         {"text of nothing", CB_GETLBTEXT, 7, reinterpret_cast<LPARAM>(buffer), CB_ERR},
         {"text into null", CB_GETLBTEXT, 0, 0, CB_ERR},
         {"length of nothing", CB_GETLBTEXTLEN, Index(-1), 0, CB_ERR},
-        {"data", CB_SETITEMDATA, 1, 77, CB_OKAY},
+        {"data", CB_SETITEMDATA, 1, 77, TRUE},
         {"data back", CB_GETITEMDATA, 1, 0, 77},
         {"data of nothing", CB_SETITEMDATA, 4, 1, CB_ERR},
         {"data of nothing back", CB_GETITEMDATA, Index(-2), 0, CB_ERR},

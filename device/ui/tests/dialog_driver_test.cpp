@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device/testing/device_folder_test.h"
+#include "device/ui/commctrl.h"
 #include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 
@@ -23,7 +24,12 @@ const DialogItemTemplate kMainItems[] = {
     {u"BUTTON", u"확인", IDOK, BS_PUSHBUTTON, 0, 4, 200, 60, 20},
     {u"BUTTON", u"사용 안 함", 1020, BS_PUSHBUTTON | WS_DISABLED, 0, 70, 200, 80, 20},
 };
+constexpr int kTree = 1030;
+const DialogItemTemplate kTreeItems[] = {
+    {WC_TREEVIEWW, u"", kTree, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 0, 2, 2, 236, 200},
+};
 const DialogTemplate kTemplates[] = {
+    {810, u"폴더", WS_POPUP, 0, 0, 26, 240, 268, NOONLIT_DIALOG_ITEMS(kTreeItems)},
     {800, u"주 대화상자", WS_POPUP, 0, 0, 26, 240, 268, NOONLIT_DIALOG_ITEMS(kMainItems)},
     {kPageA, u"", WS_CHILD, 0, 0, 0, 240, 180, NOONLIT_DIALOG_ITEMS(kPageItems)},
     {kPageB, u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 240, 180, NOONLIT_DIALOG_ITEMS(kPageItems)},
@@ -117,6 +123,73 @@ TEST_F(DialogDriverTest, RefusesBadRequestsWithTheirReason)
     EXPECT_EQ(DriverCode::Done, Drive({{"op", "check"}, {"id", kBox}, {"on", true}}).code);  // the other page
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(m_hidden, kBox));
     EXPECT_EQ(DriverCode::Failed, DriveDialog(reinterpret_cast<HWND>(0x7777770), R"({"op":"tree"})").code);
+}
+
+// A folder tree filled as folders open, as the settings program's pickers fill theirs: the
+// driver opens the folders of a path once per opening, and the tree tells the selection.
+
+struct TreeSeen {
+    int expanding = 0;
+    int selections = 0;
+};
+TreeSeen* s_tree = nullptr;
+
+HTREEITEM InsertFolder(HWND tree, HTREEITEM parent, const char16_t* text)
+{
+    TVINSERTSTRUCTW insert {};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_SORT;
+    insert.item.mask = TVIF_TEXT | TVIF_CHILDREN;
+    insert.item.pszText = const_cast<LPWSTR>(text);
+    insert.item.cChildren = 1;
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+INT_PTR CALLBACK TreeProc(HWND hdlg, UINT msg, WPARAM, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        InsertFolder(GetDlgItem(hdlg, kTree), TVI_ROOT, u"\\");
+        return FALSE;
+    }
+    if (msg != WM_NOTIFY || !s_tree)
+        return FALSE;
+    auto* nm = reinterpret_cast<NMTREEVIEWW*>(lParam);
+    if (nm->hdr.code == TVN_ITEMEXPANDINGW && nm->action == TVE_EXPAND) {
+        ++s_tree->expanding;
+        for (const char16_t* child : {u"My Documents", u"Windows"})
+            InsertFolder(nm->hdr.hwndFrom, nm->itemNew.hItem, child);
+    }
+    if (nm->hdr.code == TVN_SELCHANGEDW)
+        ++s_tree->selections;
+    return FALSE;
+}
+
+TEST_F(DialogDriverTest, TreePathsOpenEachFolderOnceAndSelectTheLast)
+{
+    TreeSeen seen;
+    s_tree = &seen;
+    INITCOMMONCONTROLSEX icc {sizeof icc, ICC_TREEVIEW_CLASSES};
+    ASSERT_TRUE(InitCommonControlsEx(&icc));
+    HWND hdlg = CreateDialogParamW(nullptr, MAKEINTRESOURCE(810), nullptr, TreeProc, 0);
+    ASSERT_NE(nullptr, hdlg);
+    DriverOutcome outcome = DriveDialog(hdlg, R"({"op":"select","id":1030,"text":"\\/Windows/My Documents"})");
+    EXPECT_EQ(DriverCode::Done, outcome.code) << outcome.reply;
+    EXPECT_EQ(2, seen.expanding);                 // "\" and "Windows", each once
+    EXPECT_EQ(1, seen.selections);
+    nlohmann::json tree = nlohmann::json::parse(DescribeDialog(hdlg));
+    EXPECT_EQ("\\/Windows/My Documents", tree["children"][0]["selection"]);
+    EXPECT_EQ(2u, tree["children"][0]["items"][0]["items"].size());   // no child inserted twice
+
+    HWND control = GetDlgItem(hdlg, kTree);
+    auto root = reinterpret_cast<HTREEITEM>(SendMessageW(control, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    SendMessageW(control, TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET, reinterpret_cast<LPARAM>(root));
+    outcome = DriveDialog(hdlg, R"({"op":"select","id":1030,"text":"\\/My Documents"})");
+    EXPECT_EQ(DriverCode::Done, outcome.code) << outcome.reply;
+    outcome = DriveDialog(hdlg, R"({"op":"select","id":1030,"text":"\\/Nowhere"})");
+    EXPECT_EQ(DriverCode::BadInput, outcome.code);
+    EXPECT_NE(std::string::npos, outcome.reply.find("no item \\/Nowhere")) << outcome.reply;
+    DestroyWindow(hdlg);
+    s_tree = nullptr;
 }
 
 } // namespace

@@ -217,3 +217,44 @@ TEST_F(ShellChrome, PanelCallsAndBadRecords)
 }
 
 } // namespace
+
+namespace {
+
+// A menu bar made from a template: text buttons, a separator, a disabled button.
+TEST_F(ShellChrome, MenuBarFromATemplateSendsItsButtonsCommands)
+{
+    static const TBBUTTON kButtons[] = {
+        {0, 1500, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, reinterpret_cast<INT_PTR>(u"새로 만들기")},
+        {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, {}, 0, -1},
+        {0, IDCANCEL, 0, TBSTYLE_BUTTON, {}, 0, reinterpret_cast<INT_PTR>(u"닫기")},
+    };
+    static const MenuBarTemplate kBars[] = {{77, kButtons, 3}};
+    RegisterMenuBarTemplates(kBars, kBars, 1);
+    SHMENUBARINFO mbi {sizeof mbi, m_dialog, 0, 77, nullptr, 0, 0, nullptr, 0};
+    ASSERT_TRUE(SHCreateMenuBar(&mbi));
+    EXPECT_EQ(mbi.hwndMB, MenuBarOf(m_dialog));
+    EXPECT_FALSE(IsWindow(s_commandBar));          // the old bar went with its menu bar
+    EXPECT_EQ(3, SendMessageW(mbi.hwndMB, TB_BUTTONCOUNT, 0, 0));
+    TBBUTTON got {};
+    ASSERT_TRUE(SendMessageW(mbi.hwndMB, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&got)));
+    EXPECT_EQ(1500, got.idCommand);
+    EXPECT_EQ(std::u16string(u"새로 만들기"), reinterpret_cast<const char16_t*>(got.iString));
+
+    std::vector<std::pair<int, LPARAM>> before = m_commands;
+    Tap(10, 307);                                  // the first text button
+    Tap(236, 307);                                 // the input panel button
+    EXPECT_NE(nullptr, InputPanelWindow());
+    ASSERT_EQ(before.size(), m_commands.size());   // 1500 is not IDOK or IDCANCEL: not recorded
+    SendMessageW(mbi.hwndMB, TB_ENABLEBUTTON, IDCANCEL, TRUE);
+    EXPECT_TRUE(SendMessageW(mbi.hwndMB, TB_ISBUTTONENABLED, IDCANCEL, 0));
+    for (int x = 100; x < 200; x += 4) {           // along the bar to the "닫기" button
+        Tap(x, 307);
+        if (m_commands.size() > before.size())
+            break;
+    }
+    ASSERT_EQ(before.size() + 1, m_commands.size());
+    EXPECT_EQ(IDCANCEL, m_commands.back().first);
+    UnregisterMenuBarTemplates(kBars);
+}
+
+} // namespace

@@ -9,9 +9,10 @@
 #include "device/reg/registry.h"
 #include "device/sys/device_clock.h"
 #include "pim/frame/library.h"
-#include "pim/frame/view_slots.h"
+#include "pim/views/view_slots.h"
 #include "pim/store/db_store.h"
 #include "pim/store/outlook_access.h"
+#include "pim/store/store_time.h"
 #include "pim/store/tests/store_test_support.h"
 #include "pimvale/pimvale.h"
 
@@ -37,7 +38,7 @@ void RegisterFakeTaskView()
     entry.create = [] { FakeView::exists = true; ++FakeView::created; };
     entry.reset = [](int reload) { ++FakeView::resets; FakeView::lastReload = reload; };
     entry.destroy = [] { FakeView::exists = false; return true; };
-    SetViewEntry(ViewKind::Tsk, entry);
+    OverrideViewEntry(ViewKind::Tsk, entry);
 }
 
 bool ReadValue(const WCHAR* key, const WCHAR* name, DWORD& value)
@@ -85,7 +86,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(1, PVL_Terminate());
-        SetViewEntry(ViewKind::Tsk, ViewEntry{});
+        OverrideViewEntry(ViewKind::Tsk, ViewEntry{});
         LibraryEnv() = _stEnvFlag{};
         OutlookStoreTest::TearDown();
     }

@@ -17,7 +17,7 @@
 #include "pim/store/anni_db.h"
 #include "pim/store/db_store.h"
 #include "pim/store/own_changes.h"
-#include "pim/store/reload.h"
+#include "pim/views/reload.h"
 #include "pim/views/tests/view_test_support.h"
 #include "pimvale/apt_detail.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pim/frame/view_slots.h"
+#include "pim/views/view_slots.h"
 #include "pim/views/task_view.h"
 #include "pim/views/tests/view_test_support.h"
 

@@ -13,10 +13,11 @@ struct Result {
     std::string err;
 };
 
-Result RunCommand(std::vector<std::string_view> args, YearMonthDay today = {2004, 6, 4})
+Result RunCommand(std::vector<std::string_view> args, YearMonthDay today = {2004, 6, 4}, bool colour = false)
 {
     std::ostringstream out, err;
-    const int status = RunCal(args, today, out, err);
+    const int status = RunCal(std::vector<std::string>(args.begin(), args.end()), [today] { return today; }, colour,
+                              out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -117,10 +118,16 @@ TEST(CalErrors, RejectBadDatesAndUsageWithAMessageAndNonZeroStatus)
         {{"month", "2041-01"}, 1, "1845년부터 2040년까지의 달만 보여 줍니다."},
         {{"month", "2004-6-4"}, 1, "달은 YYYY-MM 꼴로 적어 주세요: 2004-6-4"},
         {{"dday", "--lunar", "2004-05-30"}, 1, "음력 2004년 5월은 29일까지입니다."},
-        {{"lunar"}, 2, "lunar 다음에 양력 날짜 YYYY-MM-DD 하나를 적습니다."},
-        {{"dday", "2004-01-01", "2005-01-01"}, 2, "dday 다음에 날짜"},
-        {{"month", "2004-01", "x"}, 2, "month 다음에는 YYYY-MM 하나만 적습니다."},
-        {{"week"}, 2, "모르는 명령입니다: week"},
+        {{"lunar"}, 2, "date is required"},
+        {{"dday", "2004-01-01", "2005-01-01"}, 2, "2005-01-01"},
+        {{"dday", "--lunr", "2004-01-01"}, 2, "--lunr"},
+        {{"month", "2004-01", "x"}, 2, "x"},
+        {{"holidays"}, 2, "year"},
+        {{"holidays", "이천"}, 2, "이천"},
+        {{"holidays", "2041"}, 1, "1845년부터 2040년까지의 해만 다룹니다."},
+        {{"solar", "2004-03-01", "--leap"}, 1, "음력 2004년에는 윤3월이 없습니다."},
+        {{"solar", "2004-02-30", "--leap"}, 1, "음력 2004년 윤2월에는 30일이 없습니다."},
+        {{"week"}, 2, "week"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.args[0]) + (c.args.size() > 1 ? " " + std::string(c.args[1]) : ""));
@@ -135,8 +142,76 @@ TEST(CalHelp, PrintsTheUsage)
 {
     const Result result = RunCommand({"--help"});
     EXPECT_EQ(0, result.status);
-    EXPECT_NE(std::string::npos, result.out.find("사용법: noonlit-cal"));
-    EXPECT_NE(std::string::npos, result.out.find("dday YYYY-MM-DD [--lunar]"));
+    EXPECT_NE(std::string::npos, result.out.find("Usage: noonlit-cal"));
+    EXPECT_NE(std::string::npos, result.out.find("holidays"));
+}
+
+// Only month and dday need today: conversions, holiday lists and help never ask for it (so they
+// make no device folder).
+TEST(CalToday, ConversionsAndHelpDoNotAskForToday)
+{
+    for (std::vector<std::string> args : {std::vector<std::string> {"lunar", "2004-06-04"}, {"solar", "2004-04-17"},
+                                          {"holidays", "2004"}, {"--help"}, {"dday", "--help"}, {"lunar", "x"}}) {
+        std::ostringstream out, err;
+        bool asked = false;
+        RunCal(args, [&asked] { asked = true; return YearMonthDay {2004, 6, 4}; }, false, out, err);
+        EXPECT_FALSE(asked) << args[0];
+    }
+}
+
+TEST(CalHolidays, ListsTheYearsHolidaysWithTheirSolarDates)
+{
+    const Result result = RunCommand({"holidays", "2004"});
+    ASSERT_EQ(0, result.status) << result.err;
+    for (const char* line : {"양력 2004년 1월 1일 (목)  신정\n", "양력 2004년 1월 22일 (목)  설날\n",
+                             "양력 2004년 5월 26일 (수)  석가탄신일\n", "양력 2004년 9월 28일 (화)  추석\n",
+                             "양력 2004년 12월 25일 (토)  성탄절\n"})
+        EXPECT_NE(std::string::npos, result.out.find(line)) << line << result.out;
+}
+
+TEST(CalSolar, ALeapMonthsDayWithLeap)
+{
+    // 2004 has a leap second month: its first day is 21 March.
+    const Result result = RunCommand({"solar", "2004-02-01", "--leap"});
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("음력 2004년 윤2월 1일 = 양력 2004년 3월 21일 (일)\n", result.out);
+}
+
+TEST(CalDday, A29FebruaryInACommonYearSaysWhereItLands)
+{
+    const Result result = RunCommand({"dday", "2004-02-29"}, {2005, 1, 10});
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("2004-2-29[양] - 50일 남았습니다 (양력 2005년 3월 1일 (화), 2005년에는 2월 29일이 없습니다)\n"
+              " 2004-2-29[양]부터 316일\n",
+              result.out);
+    EXPECT_EQ(std::string::npos, result.out.find("2005년 2월 29일 ("));
+}
+
+TEST(CalMonth, ColoursOnlyWhenAskedAndKeepsTheColumns)
+{
+    const Result plain = RunCommand({"month", "2004-01"}, {2004, 1, 22});
+    const Result coloured = RunCommand({"month", "2004-01"}, {2004, 1, 22}, true);
+    EXPECT_EQ(std::string::npos, plain.out.find('\033'));
+    EXPECT_NE(std::string::npos, coloured.out.find("\033[7m[22]\033[0m"));          // today reversed
+    EXPECT_NE(std::string::npos, coloured.out.find("\033[31m4\033[0m"));            // a Sunday red
+    EXPECT_NE(std::string::npos, coloured.out.find("\033[31m신정\033[0m"));         // a holiday red
+    std::string stripped;
+    for (size_t i = 0; i < coloured.out.size(); ++i) {
+        if (coloured.out[i] == '\033')
+            i = coloured.out.find('m', i);
+        else
+            stripped += coloured.out[i];
+    }
+    EXPECT_EQ(plain.out, stripped);
+}
+
+TEST(CalWidth, CountsColumnsByEastAsianWidth)
+{
+    struct Case { const char* text; int width; };
+    const Case cases[] = {{"", 0}, {"abc", 3}, {"설날", 4}, {"윤2.1", 5}, {"é", 1}, {"e\u0301", 1},
+                          {"\uFF11", 2}, {"\u00B7", 1}, {"\U0001F600", 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.width, DisplayWidth(c.text)) << c.text;
 }
 
 } // namespace

@@ -31,10 +31,37 @@ TEST_F(DeviceTool, EveryCommandAnswersHelp)
     for (const char* command : {"create", "reg", "ls", "cat", "put", "log", "clock", "ps", "setting"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(0, Run({command, "--help"}));
-        EXPECT_NE(std::string::npos, m_out.str().find("usage: noonlit-device")) << m_out.str();
+        EXPECT_NE(std::string::npos, m_out.str().find(std::string("Usage: noonlit-device ") + command)) << m_out.str();
     }
     EXPECT_EQ(0, Run({"--help"}));
     EXPECT_EQ(2, Run({"frobnicate"}));
+}
+
+// Bad command lines: exit 2, one line naming the fault; nothing is written.
+TEST_F(DeviceTool, BadCommandLinesAreOneLineAndChangeNothing)
+{
+    struct Case { std::vector<std::string> args; const char* named; };
+    const Case cases[] = {
+        {{"frob"}, "frob"},
+        {{"put", "--lnk", "a", "\\b"}, "--lnk"},
+        {{"install", "x.pkg", "--from"}, "--from"},
+        {{"ls", "--all"}, "--all"},
+        {{"reg", "sett", "HKLM\\X"}, "sett"},
+        {{"create", "now"}, "now"},
+        {{"ps", "-a"}, "-a"},
+        {{"--device"}, "--device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        EXPECT_EQ(2, Run(c.args));
+        EXPECT_EQ("", m_out.str());
+        std::string err = m_err.str();
+        EXPECT_EQ(err.size() - 1, err.find('\n')) << err;
+        EXPECT_NE(std::string::npos, err.find(c.named)) << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(DeviceRootFolder() / "b"));
+    EXPECT_EQ(0, Run({"clock", "offset", "-3600"}));
+    EXPECT_NE(std::string::npos, m_out.str().find("offset")) << m_out.str();
 }
 
 TEST_F(DeviceTool, CreatesADeviceFolder)

@@ -43,14 +43,14 @@ bool WaitForSettledScreen()
 // when an item reads the battery, the clock and its data), and have painted what the poll changed.
 bool WaitForFirstPaint(HWND desktop)
 {
-    // The shell publishes its desktop window before the windows inside it.
+    // The desktop window is in the window directory a moment before its children are.
     HWND host = nullptr;
-    WaitFor([&] {
+    bool found = WaitFor([&] {
         HWND view = GetWindow(desktop, GW_CHILD);
         host = view ? GetWindow(view, GW_CHILD) : nullptr;
         return host != nullptr;
-    }, kStartMs);
-    if (!host || !WaitForSettledScreen())
+    }, kPaintMs);
+    if (!found || !WaitForSettledScreen())
         return false;
     SendMessageW(host, WM_TIMER, kShellPollTimer, 0);
     return WaitForSettledScreen();

@@ -88,6 +88,10 @@ TEST_F(DialogDriverTest, ScriptTicksTypesChoosesAFileAndPressesOk)
     EXPECT_EQ(false, Control(dialog, 1001)["checked"]);
     EXPECT_EQ(true, Control(dialog, 1002)["checked"]);
     EXPECT_EQ("EDIT", Control(dialog, 1004)["class"]);
+    EXPECT_EQ(4u, Control(dialog, 1007)["items"].size());
+    EXPECT_EQ("1시간마다", Control(dialog, 1007)["items"][1]);
+    EXPECT_EQ(0, Control(dialog, 1007)["selection"]);
+    EXPECT_EQ((nlohmann::json {"공통", "일정"}), Control(dialog, 1008)["items"]);
 
     struct Step { std::vector<std::string> args; const char* printed; };
     const Step steps[] = {
@@ -98,6 +102,9 @@ TEST_F(DialogDriverTest, ScriptTicksTypesChoosesAFileAndPressesOk)
         {{"select", "1102", "Backups"}, "selected item 0"},
         {{"select", "1102", "a.bak"}, "selected item 0"},
         {{"press", "1"}, "pressed 1"},                   // the file dialog's OK
+        {{"select", "1007", "2시간마다"}, "selected item 2"},
+        {{"select", "1007", "1"}, "selected item 1"},
+        {{"tab", "1"}, "tab 1"},
         {{"press", "1"}, "pressed 1"},                   // the test dialog's OK
     };
     for (const Step& step : steps) {
@@ -110,7 +117,8 @@ TEST_F(DialogDriverTest, ScriptTicksTypesChoosesAFileAndPressesOk)
     DWORD exitCode = 99;
     GetExitCodeProcess(m_program, &exitCode);
     EXPECT_EQ(0u, exitCode);
-    EXPECT_EQ("alert=1\nsize=large\nname=홍길동\nfile=\\My Documents\\Backups\\a.bak\n",
+    EXPECT_EQ("alert=1\nsize=large\nname=홍길동\nfile=\\My Documents\\Backups\\a.bak\nperiod=1\ntab=1\n"
+              "tab changes=1\n",
               ReadWholeFile(ResolveDevicePath(u"\\Temp\\dialog_result.txt").host));
 }
 
@@ -129,7 +137,8 @@ TEST_F(DialogDriverTest, BadInputGetsAMessageAndAnExitCode)
         {{"check", "1002", "off"}, 2, "is a radio button"},
         {{"select", "1001", "0"}, 2, "is not a combo box, list box, list view or tree view"},
         {{"type", "1001", "x"}, 2, "is not an edit box"},
-        {{"tab", "0"}, 2, "the dialog has no tab control"},
+        {{"tab", "2"}, 2, "no tab 2 (2 tabs)"},
+        {{"select", "1007", "9"}, 2, "no item index 9 in control 1007 (4 items)"},
         {{"check", "1001", "maybe"}, 2, ""},                 // the command line itself
         {{"press", "abc"}, 2, ""},
         {{"tap", "300", "10"}, 2, ""},

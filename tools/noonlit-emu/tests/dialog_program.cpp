@@ -1,6 +1,7 @@
 // A device program with one full-screen dialog for the driver tests: a check box, two radio
-// buttons, a name box and a file chosen through the file dialog. OK writes what the dialog holds
-// to \Temp\dialog_result.txt (UTF-8 lines key=value) and exits 0; Cancel exits 1.
+// buttons, a name box, a drop-down list, a tab control and a file chosen through the file dialog.
+// OK writes what the dialog holds to \Temp\dialog_result.txt (UTF-8 lines key=value) and exits
+// 0; Cancel exits 1.
 #include <string>
 
 #include "device/windows.h"
@@ -8,7 +9,8 @@
 namespace {
 
 constexpr int IDC_ALERT = 1001, IDC_SMALL = 1002, IDC_LARGE = 1003, IDC_NAME = 1004, IDC_BROWSE = 1005,
-              IDC_FILE = 1006;
+              IDC_FILE = 1006, IDC_PERIOD = 1007, IDC_TABS = 1008;
+constexpr const char16_t* kPeriods[] = {u"안함", u"1시간마다", u"2시간마다", u"3시간마다"};
 
 const DialogItemTemplate kItems[] = {
     {u"BUTTON", u"알림 켜기", IDC_ALERT, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 6, 6, 140, 20},
@@ -18,6 +20,8 @@ const DialogItemTemplate kItems[] = {
     {u"EDIT", u"", IDC_NAME, ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 50, 56, 184, 20},
     {u"BUTTON", u"찾아보기", IDC_BROWSE, BS_PUSHBUTTON | WS_TABSTOP, 0, 6, 84, 80, 22},
     {u"STATIC", u"", IDC_FILE, SS_LEFT, 0, 6, 110, 228, 16},
+    {u"COMBOBOX", u"", IDC_PERIOD, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 6, 132, 140, 100},
+    {WC_TABCONTROLW, u"", IDC_TABS, TCS_BOTTOM, 0, 6, 160, 228, 70},
     {u"BUTTON", u"취소", IDCANCEL, BS_PUSHBUTTON, 0, 174, 240, 60, 22},
 };
 const DialogTemplate kTemplates[] = {
@@ -30,6 +34,14 @@ std::u16string TextOf(HWND hdlg, int id)
     WCHAR text[MAX_PATH] = {};
     GetDlgItemTextW(hdlg, id, text, MAX_PATH);
     return text;
+}
+
+int s_tabChanges = 0;                          // TCN_SELCHANGE notices seen
+
+std::u16string Number(LRESULT value)
+{
+    std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 void Browse(HWND hdlg)
@@ -54,7 +66,10 @@ void WriteResult(HWND hdlg)
 {
     std::u16string text = u"alert=" + std::u16string(IsDlgButtonChecked(hdlg, IDC_ALERT) ? u"1" : u"0") +
                           u"\nsize=" + (IsDlgButtonChecked(hdlg, IDC_LARGE) ? u"large" : u"small") +
-                          u"\nname=" + TextOf(hdlg, IDC_NAME) + u"\nfile=" + TextOf(hdlg, IDC_FILE) + u"\n";
+                          u"\nname=" + TextOf(hdlg, IDC_NAME) + u"\nfile=" + TextOf(hdlg, IDC_FILE) +
+                          u"\nperiod=" + Number(SendDlgItemMessageW(hdlg, IDC_PERIOD, CB_GETCURSEL, 0, 0)) +
+                          u"\ntab=" + Number(SendDlgItemMessageW(hdlg, IDC_TABS, TCM_GETCURSEL, 0, 0)) +
+                          u"\ntab changes=" + Number(s_tabChanges) + u"\n";
     std::string bytes = WideToUtf8(text);
     HANDLE out = CreateFileW(u"\\Temp\\dialog_result.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -72,6 +87,16 @@ BOOL OnInitDialog(HWND hdlg)
     SHMENUBARINFO mbi {sizeof mbi, hdlg, SHCMBF_EMPTYBAR, 0, nullptr, 0, 0, nullptr, 0};
     SHCreateMenuBar(&mbi);
     CheckRadioButton(hdlg, IDC_SMALL, IDC_LARGE, IDC_SMALL);
+    for (const char16_t* period : kPeriods)
+        SendDlgItemMessageW(hdlg, IDC_PERIOD, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(period));
+    SendDlgItemMessageW(hdlg, IDC_PERIOD, CB_SETCURSEL, 0, 0);
+    const char16_t* tabs[] = {u"공통", u"일정"};
+    for (int i = 0; i < 2; ++i) {
+        TCITEMW item {};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<LPWSTR>(tabs[i]);
+        SendDlgItemMessageW(hdlg, IDC_TABS, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
     return FALSE;
 }
 
@@ -85,11 +110,19 @@ BOOL OnCommand(HWND hdlg, int id)
     return FALSE;
 }
 
-INT_PTR CALLBACK TestDialogProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM)
+BOOL OnNotify(const NMHDR* header)
+{
+    if (header && header->idFrom == IDC_TABS && header->code == TCN_SELCHANGE)
+        ++s_tabChanges;
+    return FALSE;
+}
+
+INT_PTR CALLBACK TestDialogProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_INITDIALOG: return OnInitDialog(hdlg);
     case WM_COMMAND:    return OnCommand(hdlg, LOWORD(wParam));
+    case WM_NOTIFY:     return OnNotify(reinterpret_cast<const NMHDR*>(lParam));
     }
     return FALSE;
 }
@@ -98,5 +131,7 @@ INT_PTR CALLBACK TestDialogProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM)
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int)
 {
+    INITCOMMONCONTROLSEX icc {sizeof icc, ICC_TAB_CLASSES};
+    InitCommonControlsEx(&icc);
     return DialogBoxParamW(hInstance, MAKEINTRESOURCE(700), nullptr, TestDialogProc, 0) == IDOK ? 0 : 1;
 }

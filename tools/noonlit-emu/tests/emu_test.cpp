@@ -321,6 +321,18 @@ TEST_F(FreshDeviceTest, ToolChangesShowOnTheRunningScreen)
     };
     EXPECT_GT(inked(larger), inked(added));
     EXPECT_GT(larger.back().second, added.back().second);
+
+    // A special lunar anniversary with a base year: its countdown and the days since the base
+    // date, two more lines above the appointments.
+    ToolRun anniversary = Tool({"noonlit-pim", "add", "anniversary", "어머니", "생신", "--date", "03-12", "--lunar",
+                                "--year", "1958", "--special"});
+    ASSERT_EQ(0, anniversary.status) << anniversary.err;
+    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "1200"}).status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "2100"}).status);
+    std::vector<std::pair<int, int>> counted = TextRows(ScreenAfterChange(larger));
+    EXPECT_GT(counted.size(), larger.size());
+    EXPECT_GE(inked(counted), inked(larger) + 16);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // noonlit-pim on a fresh device: adding, listing, changing and deleting items as a user does.
+#include <algorithm>
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "device/testing/device_folder_test.h"
+#include "tools/cli/testing/tool_run.h"
+#include "tools/noonlit-device/device_tool.h"
 #include "device/testing/store_faults.h"
 #include "tools/noonlit-pim/pim_commands.h"
 
@@ -82,7 +86,7 @@ TEST_F(PimToolTest, HelpOnEveryCommandAndClearErrors)
     for (const char* command : {"add", "list", "change", "delete", "except", "install"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(0, Run({command, "--help"}));
-        EXPECT_NE(std::string::npos, Out().find("사용법: noonlit-pim"));
+        EXPECT_NE(std::string::npos, Out().find(std::string("Usage: noonlit-pim ") + command)) << Out();
     }
     EXPECT_EQ(0, Run({"--help"}));
     EXPECT_EQ(2, Run({"frobnicate"}));
@@ -94,6 +98,126 @@ TEST_F(PimToolTest, HelpOnEveryCommandAndClearErrors)
     EXPECT_EQ(2, Run({"add", "appointment", "--weekly", "XX"}));
     EXPECT_EQ(1, Run({"delete", "123456"}));
     EXPECT_EQ(2, Run({"delete", "abc"}));
+}
+
+ToolRun PimProgram(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv {NOONLIT_PIM_TOOL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunToolProgram(argv);
+}
+
+// Bad command lines, run as a person runs the tool: exit 2, one line naming the fault, nothing
+// stored.
+TEST_F(PimToolTest, BadCommandLinesStoreNothing)
+{
+    ASSERT_EQ(0, Run({"install"}));
+    struct Case { std::vector<std::string> args; const char* named; };
+    const Case cases[] = {
+        {{"add", "appointment", "--subjekt", "x"}, "--subjekt"},
+        {{"add", "appointment", "--start"}, "--start"},
+        {{"add", "appointment", "--start", "2004-13-01T10:00"}, "--start"},
+        {{"add", "appointment", "--start=2004-02-30T10:00"}, "--start"},
+        {{"add", "appointment", "--weekly", "XX"}, "weekdays"},
+        {{"add", "appointment", "--minutes", "many"}, "--minutes"},
+        {{"add", "task", "--location", "x"}, "--location"},
+        {{"add", "anniversary", "생일"}, "--date"},
+        {{"add", "anniversary", "생일", "--date", "02-30"}, "02-30"},
+        {{"add", "anniversary", "생일", "--date", "2-3"}, "2-3"},
+        {{"add", "anniversary", "생일", "--date", "01-31", "--lunar"}, "lunar"},
+        {{"add", "anniversary", "생일", "--date", "03-12", "--year", "1200"}, "--year"},
+        {{"list", "appointments", "--days", "3"}, "--from"},
+        {{"list", "appointments", "--from", "2004-02-30"}, "2004-02-30"},
+        {{"list", "tasks", "--from=2004-06-01", "--days=0"}, "--days"},
+        {{"delete", "abc"}, "abc"},
+        {{"frobnicate"}, "frobnicate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        ToolRun run = PimProgram(c.args);
+        EXPECT_TRUE(IsOneLineUsageError(run)) << run.status << " [" << run.out << "] [" << run.err << "]";
+        EXPECT_NE(std::string::npos, run.err.find(c.named)) << run.err;
+    }
+    for (const char* kind : {"appointments", "tasks", "anniversaries", "categories"}) {
+        ASSERT_EQ(0, Run({"list", kind}));
+        EXPECT_EQ("", Out()) << kind;
+    }
+    // --daily takes no value: the count after it is the count.
+    ASSERT_EQ(0, Run({"add", "appointment", "--subject=매일", "--start", "2004-06-04T09:00", "--daily", "--count", "3"}))
+        << m_err.str();
+    ASSERT_EQ(0, Run({"list", "appointments", "--from", "2004-06-01", "--days", "10"}));
+    std::string listed = Out();
+    EXPECT_EQ(3, std::count(listed.begin(), listed.end(), '\n')) << listed;
+}
+
+// Every value is written or the add fails: a subject the object model cannot hold, or a save
+// that fails after it made categories, leaves nothing behind.
+TEST_F(PimToolTest, AFailedAddLeavesNothing)
+{
+    ASSERT_EQ(0, Run({"install"}));
+    EXPECT_EQ(1, Run({"add", "appointment", "--subject", std::string(32767, 'x'), "--start", "2004-06-04T10:00"}));
+    EXPECT_NE(std::string::npos, m_err.str().find("--subject")) << m_err.str();
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += (i ? ", c" : "c") + std::to_string(i);
+    ASSERT_EQ(0, Run({"add", "category", "가족"}));
+    EXPECT_EQ(1, Run({"add", "appointment", "--subject", "x", "--start", "2004-06-04T10:00", "--categories", many}));
+    EXPECT_EQ(1, Run({"add", "task", "--subject", "y", "--categories", many}));
+    ASSERT_EQ(0, Run({"list", "appointments"}));
+    EXPECT_EQ("", Out());
+    ASSERT_EQ(0, Run({"list", "tasks"}));
+    EXPECT_EQ("", Out());
+    ASSERT_EQ(0, Run({"list", "categories"}));
+    EXPECT_EQ("가족\tbit=0\tactive=1\n", Out());
+}
+
+// Anniversaries through Pimvale: added, listed with the Today screen's countdown, changed and
+// deleted; lists in JSON and in the escaped line form; an agenda with the series expanded.
+TEST_F(PimToolTest, AnniversariesAgendasAndListForms)
+{
+    ASSERT_EQ(0, Run({"install"}));
+    std::ostringstream out, err;
+    ASSERT_EQ(0, RunDeviceTool({"clock", "fixed", "2004-06-04T10:00"}, out, err)) << err.str();
+    ASSERT_EQ(0, Run({"add", "anniversary", "어머니", "생신", "--date", "03-12", "--lunar", "--year", "1958",
+                      "--special"}))
+        << m_err.str();
+    std::string oid = FirstLine();
+    ASSERT_EQ(0, Run({"list", "anniversaries", "--json"}));
+    nlohmann::json list = nlohmann::json::parse(Out());
+    ASSERT_EQ(1u, list.size());
+    EXPECT_EQ("어머니 생신", list[0]["title"]);
+    EXPECT_EQ("lunar", list[0]["calendar"]);
+    EXPECT_EQ(1958, list[0]["year"]);
+    EXPECT_EQ(true, list[0]["special"]);
+    EXPECT_EQ("2005-04-20", list[0]["next"]);   // lunar 3-12 of 2005; that of 2004 (05-01) has passed
+    EXPECT_EQ(320, list[0]["daysLeft"]);
+    ASSERT_EQ(0, Run({"change", "anniversary", oid, "--solar", "--date", "06-10", "--title", "결혼", "기념일"}))
+        << m_err.str();
+    ASSERT_EQ(0, Run({"list", "anniversaries"}));
+    EXPECT_EQ(oid + "\ttitle=결혼 기념일\tdate=06-10\tcalendar=solar\tyear=1958\tspecial=yes\teveryYear=yes"
+                    "\tnext=2004-06-10\tdaysLeft=6\tsinceBase=16796\n",
+              Out());
+    ASSERT_EQ(0, Run({"delete", "anniversary", oid}));
+    ASSERT_EQ(0, Run({"list", "anniversaries"}));
+    EXPECT_EQ("", Out());
+    EXPECT_EQ(1, Run({"delete", "anniversary", oid}));
+
+    ASSERT_EQ(0, Run({"add", "appointment", "--subject", "주간\t회의\n2부", "--start", "2004-06-04T15:00",
+                      "--minutes", "30", "--weekly", "FR,MO"}));
+    ASSERT_EQ(0, Run({"add", "appointment", "--subject", "아침", "--start", "2004-06-07T08:00"}));
+    ASSERT_EQ(0, Run({"list", "appointments", "--from", "2004-06-04", "--days", "4"}));
+    std::string agenda = Out();
+    EXPECT_NE(std::string::npos, agenda.find("day=2004-06-04\tstart=15:00\tend=2004-06-04T15:30\tsubject=주간\\t회의\\n2부"))
+        << agenda;
+    size_t morning = agenda.find("day=2004-06-07\tstart=08:00"), afternoon = agenda.find("day=2004-06-07\tstart=15:00");
+    ASSERT_NE(std::string::npos, morning) << agenda;
+    ASSERT_NE(std::string::npos, afternoon) << agenda;
+    EXPECT_LT(morning, afternoon);
+    EXPECT_EQ(3, std::count(agenda.begin(), agenda.end(), '\n'));
+    ASSERT_EQ(0, Run({"list", "appointments", "--json"}));
+    nlohmann::json stored = nlohmann::json::parse(Out());
+    ASSERT_EQ(2u, stored.size());
+    EXPECT_EQ("주간\t회의\n2부", stored[0]["subject"]);
 }
 
 TEST_F(PimToolTest, AStoreHeldByAnotherProgramIsReportedBusyAndKeepsWhatItHeld)

@@ -99,7 +99,9 @@ TEST_F(SettingsToolTest, DevicePathFollowsTheSettingsProgramsShareModes)
 
     EnvFile settingsProgram;
     ASSERT_TRUE(settingsProgram.OpenPath(u"\\Program Files\\Noonlit\\VAro.dat", EnvOpener::SettingsProgram));
-    EXPECT_EQ(1, RunTool({"dump", path}).status);
+    ToolRun held = RunTool({"dump", path});
+    EXPECT_EQ(1, held.status);
+    EXPECT_NE(std::string::npos, held.err.find("the settings file is open in another program (error 32)")) << held.err;
     EXPECT_EQ(1, RunTool({"set", path, "weather.region=7"}).status);
     settingsProgram.Close();
 
@@ -109,6 +111,17 @@ TEST_F(SettingsToolTest, DevicePathFollowsTheSettingsProgramsShareModes)
     nlohmann::json weather = nlohmann::json::parse(json.out)["weather"];
     EXPECT_EQ(7, weather["region"]);
     EXPECT_EQ(0, weather["period"]);
+}
+
+TEST_F(SettingsToolTest, PlannerOptionsAreSetByName)
+{
+    ToolRun set = RunTool({"planner", "SHour=0", "PVST=2"});
+    ASSERT_EQ(0, set.status) << set.err;
+    ToolRun shown = RunTool({"planner"});
+    ASSERT_EQ(0, shown.status) << shown.err;
+    EXPECT_NE(std::string::npos, shown.out.find("SHour=0\n")) << shown.out;
+    EXPECT_NE(std::string::npos, shown.out.find("PVST=2\n")) << shown.out;
+    EXPECT_NE(std::string::npos, shown.out.find("GPA=(not set)\n")) << shown.out;
 }
 
 // Bad command lines: exit 2, one line naming the fault, and the file as it was.

@@ -1,0 +1,460 @@
+// Tunewell as a device program: started as a process, driven through the emulator's dialog
+// commands as a person would tap it, and checked by what the device keeps: the bytes of VAro.dat,
+// the message boxes, the Today screen's reload request, the exit code.
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "device/base/device_log.h"
+#include "device/base/device_settings.h"
+#include "device/ipc/window_directory.h"
+#include "device/sys/program_image.h"
+#include "device/testing/device_folder_test.h"
+#include "device/ui/answer_queue.h"
+#include "settings/tunewell/tests/tunewell_test_support.h"
+#include "tools/noonlit-emu/emu_commands.h"
+
+namespace {
+
+using namespace tunewell_test;
+
+int s_refreshes = 0;
+
+// The settings file's bytes from OFFSET on.
+std::vector<uint8_t> SectionNow(size_t offset)
+{
+    const std::vector<uint8_t> bytes = ReadDeviceBytes(kSettingsPath);
+    return offset < bytes.size() ? std::vector<uint8_t>(bytes.begin() + long(offset), bytes.end())
+                                 : std::vector<uint8_t>();
+}
+
+LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_WININICHANGE && wParam == 0xF2)
+        ++s_refreshes;
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// A settings file whose every section differs from the defaults, so that a rewrite shows.
+std::vector<uint8_t> BusySettingsImage()
+{
+    std::vector<uint8_t> image = SettingsImageWithRegion(3);
+    EnvItemList items {{{{2, 7, 1}, {1, 9, 0}, {3, 0, 1}, {5, 3, 1}, {4, 0, 0}}}};
+    PutSection(image, kEnvItemListOffset, EncodeItemList(items));
+    PutSection(image, kEnvScheduleOffset, EncodeSchedule({6, 0, 3, 2, 4, 1}));
+    EnvOwner owner = DefaultOwner();
+    CopyFieldText(owner.szText, u"홍길동");
+    PutSection(image, kEnvOwnerOffset, EncodeOwner(owner));
+    PutSection(image, kEnvAlarmOffset, EncodeAlarm({0}));
+    return image;
+}
+
+class TunewellProgramTest : public DeviceFolderTest {
+protected:
+    void SetUp() override
+    {
+        DeviceFolderTest::SetUp();
+        ASSERT_TRUE(WriteDeviceSetting("dialog.patience_ms", "20000"));
+        ASSERT_TRUE(WriteLinkFile(kProgramPath, TUNEWELL_PROGRAM));
+        s_refreshes = 0;
+        WNDCLASSW wc {};
+        wc.lpfnWndProc = DesktopProc;
+        wc.lpszClassName = u"DesktopExplorerWindow";
+        ASSERT_NE(0, RegisterClassW(&wc));
+        ASSERT_NE(nullptr, CreateWindowExW(0, wc.lpszClassName, u"Desktop", WS_VISIBLE, 0, 0, 240, 320,
+                                           nullptr, nullptr, nullptr, nullptr));
+    }
+
+    // Starts Tunewell with COMMANDLINE and waits until its main dialog is open.
+    void Start(const char16_t* commandLine = u"")
+    {
+        std::u16string line = commandLine;
+        PROCESS_INFORMATION pi {};
+        ASSERT_TRUE(CreateProcessW(kProgramPath.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, nullptr, &pi));
+        CloseHandle(pi.hThread);
+        m_process = pi.hProcess;
+        ASSERT_TRUE(WaitForCount("dialog", "open 500", ++m_starts, 20000)) << ReadDeviceLog("dialog");
+    }
+
+    // Answers this thread's messages until Tunewell ends (at most 20 s); its exit code, or -1.
+    int64_t WaitForExit()
+    {
+        for (int i = 0; i < 2000 && WaitForSingleObject(m_process, 10) == WAIT_TIMEOUT; ++i)
+            Pump();
+        Pump();
+        DWORD code = 0;
+        const bool ended = WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0 && GetExitCodeProcess(m_process, &code);
+        CloseHandle(m_process);
+        m_process = nullptr;
+        return ended ? int64_t {code} : -1;
+    }
+
+    void TearDown() override
+    {
+        if (m_process) {
+            TerminateProcess(m_process, 1);
+            CloseHandle(m_process);
+        }
+        DeviceFolderTest::TearDown();
+    }
+
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+
+    static bool WaitForLog(const char* channel, const std::string& text, int ms)
+    {
+        return WaitForCount(channel, text, 1, ms);
+    }
+
+    // Waits until TEXT occurs COUNT times in the log CHANNEL.
+    static bool WaitForCount(const char* channel, const std::string& text, int count, int ms)
+    {
+        for (int i = 0; i < ms / 10; ++i) {
+            const std::string log = ReadDeviceLog(channel);
+            int seen = 0;
+            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+                ++seen;
+            if (seen >= count)
+                return true;
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // One emulator command, which must succeed.
+    static void Emu(const std::vector<std::string>& args)
+    {
+        std::ostringstream out, err;
+        const int code = RunEmulator(args, out, err);
+        std::string line;
+        for (const std::string& a : args)
+            line += a + " ";
+        ASSERT_EQ(0, code) << line << "\n" << out.str() << err.str();
+    }
+    static void Tab(int index) { Emu({"tab", std::to_string(index)}); }
+    static void Press(int id) { Emu({"press", std::to_string(id)}); }
+    static void Select(int id, const std::string& item) { Emu({"select", std::to_string(id), item}); }
+    static void Check(int id, bool on) { Emu({"check", std::to_string(id), on ? "on" : "off"}); }
+    // A tap on the check box of ROW in the common page's section list (the page fitted at (3, 3)
+    // of the tab control that fills the main dialog's client area, the list at (12, 20) in it,
+    // rows of 16 pixels, the check box 2 pixels in).
+    static void TapRowCheck(int row)
+    {
+        RECT rc {};
+        bool found = false;
+        for (const Ipc::DirectoryWindow& w : Ipc::TopLevelWindowsFrontFirst()) {
+            if (!found && w.info.cls == u"Dialog" && w.info.text == u"투데이 환경설정") {
+                rc = w.rect;
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found);
+        const int x = rc.left + 3 + 12 + 2 + 6;
+        const int y = rc.top + 3 + 20 + row * 16 + 8;
+        Emu({"tap", std::to_string(x), std::to_string(y)});
+    }
+    HANDLE m_process = nullptr;
+    int m_starts = 0;
+};
+
+TEST_F(TunewellProgramTest, RefreshRequestUnlessTheCommandLineIsNoRefreshInAnyCase)
+{
+    struct Case { const char16_t* line; int button; int refreshes; };
+    const Case cases[] = {
+        {u"", IDOK, 1}, {u"", IDCANCEL, 1}, {u"-NOREFRESH", IDOK, 0}, {u"-norefresh", IDOK, 0},
+        {u"-NoRefresh", IDCANCEL, 0}, {u"-NOREFRESH now", IDOK, 1},
+    };
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, DefaultEnvFileImage(EnvCreator::SettingsProgram)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
+        s_refreshes = 0;
+        Start(c.line);
+        Press(c.button);
+        EXPECT_EQ(0, WaitForExit());
+        EXPECT_EQ(c.refreshes, s_refreshes);
+    }
+}
+
+TEST_F(TunewellProgramTest, OnlyTheWeatherTabOpenedRewritesTheItemListAndTheWeatherSection)
+{
+    std::vector<uint8_t> before = BusySettingsImage();
+    EnvWeather weather = DecodeWeather(std::span<const uint8_t>(before).subspan(kEnvWeatherOffset));
+    weather.nRegion = 20;                // not offered: "서울" is selected, which stores 1
+    PutSection(before, kEnvWeatherOffset, EncodeWeather(weather));
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, before));
+    Start(u"-NOREFRESH");
+    Tab(2);
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+
+    std::vector<uint8_t> expected = before;
+    // The item list as page 502 writes it: heights 0, kinds and shown flags as they were.
+    const EnvItemList items {{{{2, 0, 1}, {1, 0, 0}, {3, 0, 1}, {5, 0, 1}, {4, 0, 0}}}};
+    PutSection(expected, kEnvItemListOffset, EncodeItemList(items));
+    weather.nRegion = 1;                 // the forecast records stay as they were
+    PutSection(expected, kEnvWeatherOffset, EncodeWeather(weather));
+    EXPECT_EQ(expected, ReadDeviceBytes(kSettingsPath));
+}
+
+TEST_F(TunewellProgramTest, CancelAfterEditsOnSeveralPagesLeavesTheFileAsItWas)
+{
+    const std::vector<uint8_t> before = BusySettingsImage();
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, before));
+    Start();
+    TapRowCheck(0);
+    Tab(1);
+    Select(1004, "0");
+    Tab(2);
+    Select(1009, "5");
+    Tab(5);
+    Press(1047);
+    Press(IDCANCEL);
+    EXPECT_EQ(0, WaitForExit());
+    EXPECT_EQ(before, ReadDeviceBytes(kSettingsPath));
+}
+
+TEST_F(TunewellProgramTest, ACorruptFileIsSaidAndReplacedByADefaultFile)
+{
+    std::vector<uint8_t> corrupt = BusySettingsImage();
+    corrupt[5] = 2;                      // version 2
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, corrupt));
+    Start(u"-NOREFRESH");
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    const std::string boxes = ReadDeviceLog("msgbox");
+    EXPECT_NE(std::string::npos, boxes.find("환경 설정 파일이 아닙니다.")) << boxes;
+    EXPECT_NE(std::string::npos, boxes.find("파일오류")) << boxes;
+    EXPECT_EQ(DefaultEnvFileImage(EnvCreator::SettingsProgram), ReadDeviceBytes(kSettingsPath));
+}
+
+TEST_F(TunewellProgramTest, SectionRowsMoveKeepTheirTicksAndStopAtTheEnds)
+{
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, BusySettingsImage()));
+    Start(u"-NOREFRESH");
+    Select(1011, "0");
+    Press(1010);                          // the top row up: nothing
+    Press(1012);                          // 날씨 down: below 일정 (unticked)
+    Select(1011, "4");
+    Press(1012);                          // the bottom row down: nothing
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    EnvItemList list = DefaultItemList();
+    DecodeItemList(SectionNow(kEnvItemListOffset), list);
+    const EnvItemList expected {{{{1, 0, 0}, {2, 0, 1}, {3, 0, 1}, {5, 0, 1}, {4, 0, 0}}}};
+    EXPECT_EQ(expected, list);
+}
+
+TEST_F(TunewellProgramTest, AllRowsUntickedStoreFiveHiddenEntriesAndKindSevenLosesItsRow)
+{
+    EnvItemList items = DefaultItemList();
+    items.entries[1] = {7, 0, 1};
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, SettingsImageWith(kEnvItemListOffset, EncodeItemList(items))));
+    Start(u"-NOREFRESH");
+    for (int row = 0; row < 4; ++row)
+        TapRowCheck(row);
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    EnvItemList list = DefaultItemList();
+    DecodeItemList(SectionNow(kEnvItemListOffset), list);
+    const EnvItemList expected {{{{3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {1, 0, 0}, {0, 0, 1}}}};
+    EXPECT_EQ(expected, list);
+}
+
+TEST_F(TunewellProgramTest, SchedulePageStoresHeaderFlagsAndTheFixedEntriesOfUnofferedValues)
+{
+    struct Case { EnvSchedule stored; EnvSchedule saved; };
+    const Case cases[] = {
+        {{0, 1, 9, 1, 2, 2}, {2, 1, 4, 1, 2, 2}},   // date line; tap target 9 shows "일정[월]"
+        {{3, 0, 0, 7, 9, 9}, {3, 0, 0, 1, 1, 2}},   // logo bit already set
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.dwHeaderFlags);
+        ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, SettingsImageWith(kEnvScheduleOffset, EncodeSchedule(c.stored))));
+        Start(u"-NOREFRESH");
+        Tab(1);
+        Press(IDOK);
+        EXPECT_EQ(0, WaitForExit());
+        EXPECT_EQ(c.saved, DecodeSchedule(SectionNow(kEnvScheduleOffset)));
+    }
+}
+
+TEST_F(TunewellProgramTest, RestoreCopiesTheBackupAndEndsTheProgramWithoutPageWrites)
+{
+    const std::vector<uint8_t> backup = SettingsImageWithRegion(7);
+    ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\설정.bak", backup));
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, BusySettingsImage()));
+    Start();
+    Tab(1);
+    Select(1004, "2");                   // an edit that the restore drops
+    Tab(0);
+    ASSERT_TRUE(QueueFileDialogAnswer(u"\\My Documents\\설정.bak"));
+    Press(1004);
+    EXPECT_EQ(0, WaitForExit());
+    EXPECT_EQ(backup, ReadDeviceBytes(kSettingsPath));
+    EXPECT_EQ(1, s_refreshes);
+    EXPECT_NE(std::string::npos, ReadDeviceLog("msgbox").find("환경 설정 복원을 완료하였습니다"));
+}
+
+TEST_F(TunewellProgramTest, RestoreRefusesAPictureAndTheProgramGoesOn)
+{
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
+    jpeg.resize(12537, 0);               // even the settings file's size
+    ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\photo.bak", jpeg));
+    const std::vector<uint8_t> before = BusySettingsImage();
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, before));
+    Start(u"-NOREFRESH");
+    ASSERT_TRUE(QueueFileDialogAnswer(u"\\My Documents\\photo.bak"));
+    Press(1004);
+    ASSERT_TRUE(WaitForLog("msgbox", "환경 설정 백업 파일이 아닙니다.", 10000)) << ReadDeviceLog("msgbox");
+    Tab(5);
+    Press(1047);                         // the program goes on, and its writes still land
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    std::vector<uint8_t> expected = before;
+    PutSection(expected, kEnvItemListOffset, EncodeItemList({{{{2, 0, 1}, {1, 0, 0}, {3, 0, 1}, {5, 0, 1}, {4, 0, 0}}}}));
+    expected[kEnvAlarmOffset] = 1;
+    EXPECT_EQ(expected, ReadDeviceBytes(kSettingsPath));
+}
+
+TEST_F(TunewellProgramTest, BackupCopiesTheFileAsLastWrittenAndTheSettingsStayUsable)
+{
+    const std::vector<uint8_t> before = BusySettingsImage();
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, before));
+    Start(u"-NOREFRESH");
+    Tab(5);
+    Press(1047);                         // not in the backup: not yet written
+    Tab(0);
+    ASSERT_TRUE(QueueFileDialogAnswer(u"\\My Documents\\backup"));
+    Press(1005);
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    EXPECT_EQ(before, ReadDeviceBytes(u"\\My Documents\\backup"));
+    const std::vector<uint8_t> after = ReadDeviceBytes(kSettingsPath);
+    ASSERT_EQ(kEnvFileSize, after.size());
+    EXPECT_EQ(1, DecodeAlarm(std::span<const uint8_t>(after).subspan(kEnvAlarmOffset)).bOneLine);
+    EXPECT_TRUE(ReadDeviceLog("msgbox").empty()) << ReadDeviceLog("msgbox");
+}
+
+TEST_F(TunewellProgramTest, ASettingsFileHeldElsewhereGivesADialogWithoutTabs)
+{
+    const std::vector<uint8_t> before = BusySettingsImage();
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, before));
+    DeviceFile holder;
+    ASSERT_TRUE(holder.Open(kSettingsPath, DeviceFile::kModeRead | DeviceFile::kShareExclusive));
+    Start(u"-NOREFRESH");
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    holder.Close();
+    EXPECT_EQ(before, ReadDeviceBytes(kSettingsPath));
+}
+
+// The owner page: pictures at the size limit, the device's owner record, the frame colour, and
+// "지정안함" in the picture picker.
+class OwnerPageTest : public TunewellProgramTest {
+protected:
+    void SetUp() override
+    {
+        TunewellProgramTest::SetUp();
+        ASSERT_TRUE(WriteLinkFile(u"\\Windows\\COMMDLG.DLL", COMMDLG_LIBRARY));
+        ASSERT_TRUE(WriteLinkFile(u"\\Windows\\IMGDECMP.dll", IMGDECMP_LIBRARY));
+    }
+    // A tap on inner tab INDEX of the owner page (tabs 76 pixels wide at (2, 104) of the page).
+    static void InnerTab(int index)
+    {
+        Emu({"tap", std::to_string(1 + 2 + 20 + index * 70), std::to_string(27 + 104 + 10)});
+    }
+
+    static void WriteOwner(const EnvOwner& owner, std::vector<uint8_t>& image)
+    {
+        image = SettingsImageWith(kEnvOwnerOffset, EncodeOwner(owner));
+        ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, image));
+    }
+    static EnvOwner OwnerNow() { return DecodeOwner(SectionNow(kEnvOwnerOffset)); }
+    static void SetOwnerRecord(const std::vector<uint8_t>& record)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, u"ControlPanel\\Owner", 0, nullptr, 0,
+                                                 KEY_ALL_ACCESS, nullptr, &key, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, u"Owner", 0, REG_BINARY, record.data(), DWORD(record.size())));
+        RegCloseKey(key);
+    }
+};
+
+TEST_F(OwnerPageTest, APictureOfExactly512KbIsTakenAndOneByteMoreIsRefusedWithTheMessage)
+{
+    struct Case { size_t bytes; bool refused; };
+    for (const Case c : {Case {524288, false}, Case {524289, true}}) {
+        SCOPED_TRACE(c.bytes);
+        std::vector<uint8_t> picture(c.bytes, 0);
+        ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\big.jpg", picture));
+        EnvOwner owner = DefaultOwner();
+        CopyFieldText(owner.szPicture, u"\\my documents\\big.jpg");
+        std::vector<uint8_t> image;
+        WriteOwner(owner, image);
+        const size_t boxes = ReadDeviceLog("msgbox").size();
+        Start(u"-NOREFRESH");
+        Tab(3);
+        Press(IDOK);
+        EXPECT_EQ(0, WaitForExit());
+        const std::string shown = ReadDeviceLog("msgbox").substr(boxes);
+        EXPECT_EQ(c.refused, shown.find("이미지 크기는 512KB 이내로 해주십시오") != std::string::npos) << shown;
+        EXPECT_EQ(owner, OwnerNow());   // the path is kept either way
+    }
+}
+
+TEST_F(OwnerPageTest, OwnerInformationWithOnlyANameGivesOneLineAndAnOverlongRecordNothing)
+{
+    std::vector<uint8_t> record(768, 0);
+    const std::u16string name = u"홍길동";
+    std::copy_n(reinterpret_cast<const uint8_t*>(name.data()), name.size() * 2, record.begin());
+    SetOwnerRecord(record);
+    std::vector<uint8_t> image;
+    WriteOwner(DefaultOwner(), image);
+    Start(u"-NOREFRESH");
+    Tab(3);
+    InnerTab(1);
+    Press(1033);
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    EXPECT_EQ(u"홍길동", std::u16string(FieldText(OwnerNow().szText)));
+
+    std::vector<uint8_t> overlong(2000, 0x41);
+    SetOwnerRecord(overlong);
+    Start(u"-NOREFRESH");
+    Tab(3);
+    InnerTab(1);
+    Press(1033);                         // more than 768 bytes: nothing changes
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    EXPECT_EQ(u"홍길동", std::u16string(FieldText(OwnerNow().szText)));
+}
+
+TEST_F(OwnerPageTest, TheFrameColourComesFromTheColourChooserAndNoneClearsThePicture)
+{
+    ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\me.jpg", {1, 2, 3}));
+    EnvOwner owner = DefaultOwner();
+    CopyFieldText(owner.szPicture, u"\\my documents\\me.jpg");
+    std::vector<uint8_t> image;
+    WriteOwner(owner, image);
+    Start(u"-NOREFRESH");
+    Tab(3);
+    Emu({"answer", "color", "0x0000FF"});
+    Press(1049);
+    Press(1012);                         // the picture picker ...
+    Press(1025);                         // ... "지정안함"
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    const EnvOwner saved = OwnerNow();
+    EXPECT_EQ(0x0000FF, saved.crFrame);
+    EXPECT_EQ(u"", std::u16string(FieldText(saved.szPicture)));
+}
+
+} // namespace
