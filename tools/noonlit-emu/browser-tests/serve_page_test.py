@@ -87,7 +87,7 @@ def wait_screen(browser, condition, seconds=WAIT_S):
     while time.time() < until:
         if condition(pixels(browser)):
             return True
-        time.sleep(0.1)
+        time.sleep(0.02)
     return False
 
 
@@ -137,14 +137,11 @@ def main():
         image = browser.find_element("id", "screen")
         line_y = next((y for y in range(200, 290) if sum(dark(p) for p in screen[y][20:200]) > 10), 240)
         ActionChains(browser).move_to_element_with_offset(image, 60 * 2 - 240, line_y * 2 - 320).click().perform()
-        tapped = wait_frame_after(browser, shown)
-        if tapped is None:
-            fail("the tap on an appointment line made no new frame")
-        after = pixels(browser)
-        changed = sum(1 for y in range(line_y - 20, line_y + 20) for x in range(240) if after[y][x] != screen[y][x])
-        if changed == 0:
-            fail("the frame after the tap did not change around the tapped line")
-        shown = tapped
+        # The outline stands for 200 ms; the page shows each frame as it comes.
+        around = lambda p: any(p[y][x] != screen[y][x] for y in range(line_y - 20, line_y + 20) for x in range(240))
+        if not wait_screen(browser, around, 5):
+            fail("no frame after the tap changed the tapped line")
+        shown = frame(browser)
         # Let the feedback pass and any started program go.
         time.sleep(1.0)
         run(emu, "--device", device, "stop", check=False)
