@@ -28,7 +28,16 @@ protected:
     void TearDown() override
     {
         StopDevice();
-        std::filesystem::remove_all(m_folder);
+        // A program of the device that is still ending may write its last log line meanwhile:
+        // the removal is tried again rather than failing the test.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            std::error_code error;
+            std::filesystem::remove_all(m_folder, error);
+            if (!error)
+                return;
+            usleep(20000);
+        }
+        ADD_FAILURE() << "the device folder cannot be removed: " << m_folder;
     }
 
     std::filesystem::path m_folder;
