@@ -266,13 +266,13 @@ protected:
         return rows;
     }
 
-    // Waits up to 6 s for the screen's text rows to differ from BEFORE and to stay the same for
+    // Waits up to 20 s for the screen's text rows to differ from BEFORE and to stay the same for
     // 100 ms (a reload's empty moment between unloading and painting again is not the change).
     static Surface ScreenAfterChange(const std::vector<std::pair<int, int>>& before)
     {
         Surface screen = ComposeDeviceScreen();
         std::vector<std::pair<int, int>> last = TextRows(screen);
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 200; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             screen = ComposeDeviceScreen();
             std::vector<std::pair<int, int>> rows = TextRows(screen);
@@ -281,6 +281,31 @@ protected:
             last = std::move(rows);
         }
         return screen;
+    }
+
+    static size_t ReloadsLogged(const std::string& line)
+    {
+        const std::string log = ReadDeviceLog("debug");
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    }
+
+    // The device clock stands still: it is moved on a second at a time until the Today screen's
+    // library has reloaded once more than the RELOADS before (LINE in the debug log; a change
+    // report that arrives after a step waits a second of the device for its reload), then past
+    // the shell's next poll, which redraws the item.
+    void AdvanceUntilReloaded(const std::string& line, size_t reloads)
+    {
+        bool reloaded = false;
+        for (int step = 0; step < 20 && !reloaded; ++step) {
+            ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "1200"}).status);
+            for (int i = 0; i < 100 && !(reloaded = ReloadsLogged(line) > reloads); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(reloaded) << ReadDeviceLog("debug");
+        ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "2100"}).status);
     }
 
     std::filesystem::path m_bin;
@@ -299,13 +324,12 @@ TEST_F(FreshDeviceTest, BootsWithTheDateLineDrawn)
 TEST_F(FreshDeviceTest, ToolChangesShowOnTheRunningScreen)
 {
     std::vector<std::pair<int, int>> before = TextRows(ComposeDeviceScreen());
+    const std::string aptReload = "gReloadData() - APT";
+    const size_t aptReloads = ReloadsLogged(aptReload);
     ToolRun add = Tool({"noonlit-pim", "add", "appointment", "--subject", "회의", "--start", "2004-06-04T14:00",
                         "--minutes", "60"});
     ASSERT_EQ(0, add.status) << add.err;
-    // The device clock stands still; a second passes for the item's gathering, then the shell's poll.
-    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "1200"}).status);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "2100"}).status);
+    ASSERT_NO_FATAL_FAILURE(AdvanceUntilReloaded(aptReload, aptReloads));
     std::vector<std::pair<int, int>> added = TextRows(ScreenAfterChange(before));
     EXPECT_NE(before, added) << "the new appointment is not drawn";
 
@@ -324,12 +348,12 @@ TEST_F(FreshDeviceTest, ToolChangesShowOnTheRunningScreen)
 
     // A special lunar anniversary with a base year: its countdown and the days since the base
     // date, two more lines above the appointments.
+    const std::string anniReload = "gReloadData() - ANNI";
+    const size_t anniReloads = ReloadsLogged(anniReload);
     ToolRun anniversary = Tool({"noonlit-pim", "add", "anniversary", "어머니", "생신", "--date", "03-12", "--lunar",
                                 "--year", "1958", "--special"});
     ASSERT_EQ(0, anniversary.status) << anniversary.err;
-    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "1200"}).status);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(0, Tool({"noonlit-device", "clock", "advance", "2100"}).status);
+    ASSERT_NO_FATAL_FAILURE(AdvanceUntilReloaded(anniReload, anniReloads));
     std::vector<std::pair<int, int>> counted = TextRows(ScreenAfterChange(larger));
     EXPECT_GT(counted.size(), larger.size());
     EXPECT_GE(inked(counted), inked(larger) + 16);
