@@ -70,10 +70,21 @@ constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit=8388608";
 
 int CheckpointAfterCommit(void*, sqlite3* db, const char* name, int pages)
 {
-    if (pages >= kWalTruncatePages) {
+    if (pages >= 2 * kWalTruncatePages) {
+        // Once the log has doubled, every writer waits here, between its transactions, until the
+        // log restarts. A checkpoint that another writer runs refuses this one at once, without
+        // the busy wait: writers that went on would keep the log growing and keep taking the
+        // write lock the running checkpoint waits for.
+        sqlite3_busy_timeout(db, kWalLongWaitMs);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWalLongWaitMs);
+        while (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_BUSY &&
+               std::chrono::steady_clock::now() < until)
+            usleep(1000);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    } else if (pages >= kWalTruncatePages) {
         // It takes the write lock and waits for the readers, so it waits briefly (other writers
-        // go on), and longer once the log has doubled.
-        sqlite3_busy_timeout(db, pages >= 2 * kWalTruncatePages ? kWalLongWaitMs : kWalTruncateWaitMs);
+        // go on).
+        sqlite3_busy_timeout(db, kWalTruncateWaitMs);
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
     } else if (pages >= kWalCheckpointPages)
