@@ -818,3 +818,51 @@ TEST_F(ControlsTest, AnEditWithoutWsBorderHasNoFrame)
 
 } // namespace
 } // namespace ctltest
+
+namespace ctltest {
+
+// A group box passes the stylus through to what it frames and to the window beneath, and paints
+// only its frame, whether it comes before the framed control in the z-order or after it.
+TEST_F(ControlsTest, GroupBoxLetsTheStylusThroughAndLeavesItsInsideToTheFramedControl)
+{
+    for (bool frameOnTop : {true, false}) {
+        SCOPED_TRACE(frameOnTop ? "frame first" : "frame last");
+        HWND host = CreateWindowExW(WS_EX_TOPMOST, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 60, 240, 120,
+                                    nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, host);
+        auto make = [&](DWORD style, LPCWSTR text, int x, int y, int w, int h) {
+            return CreateWindowExW(0, u"BUTTON", text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, host, nullptr,
+                                   nullptr, nullptr);
+        };
+        HWND frame = nullptr, check = nullptr;
+        if (frameOnTop)
+            frame = make(BS_GROUPBOX, u"묶음", 4, 4, 220, 80);
+        check = make(BS_AUTOCHECKBOX, u"안쪽", 12, 30, 100, 16);
+        if (!frameOnTop)
+            frame = make(BS_GROUPBOX, u"묶음", 4, 4, 220, 80);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_NE(nullptr, check);
+        InvalidateRect(host, nullptr, TRUE);
+        UpdateWindow(host);
+
+        POINT onCheck {4, 8}, insideFrame {150, 40};
+        ClientToScreen(check, &onCheck);
+        ClientToScreen(frame, &insideFrame);
+        EXPECT_EQ(check, WindowFromPoint(onCheck));
+        EXPECT_EQ(host, WindowFromPoint(insideFrame));
+        Tap(check, 4, 8);
+        EXPECT_EQ(BST_CHECKED, SendMessageW(check, BM_GETCHECK, 0, 0));
+
+        // The check box's box (black outline at its left edge) shows through the frame.
+        Surface screen = ComposeScreen();
+        RECT box {};
+        GetWindowRect(check, &box);
+        EXPECT_EQ(0u, screen.Get(box.left, (box.top + box.bottom) / 2));
+        POINT frameLeft {0, 40};
+        ClientToScreen(frame, &frameLeft);
+        EXPECT_EQ(0u, screen.Get(frameLeft.x, frameLeft.y));      // the frame's own line
+        DestroyWindow(host);
+    }
+}
+
+} // namespace ctltest
