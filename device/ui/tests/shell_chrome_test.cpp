@@ -144,6 +144,23 @@ TEST_F(ShellChrome, FullScreenDialogSitsBetweenTheNavigationBarAndTheMenuBar)
     EXPECT_FALSE(IsWindow(s_commandBar));
 }
 
+TEST_F(ShellChrome, ARestartedDeviceInTheSameProcessStillMakesFullScreenDialogs)
+{
+    DestroyWindow(m_dialog);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        StopDevice();                                    // the device's window classes go with it
+        ASSERT_TRUE(StartDevice(m_folder));
+        m_dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCE(600), nullptr, ChromeProc, 0);
+        ASSERT_NE(nullptr, m_dialog);
+        ExpectRect(RECT {0, 26, 240, 294}, ScreenRect(m_dialog));
+        HWND nav = NavigationBarOf(m_dialog);
+        ASSERT_NE(nullptr, nav);
+        ExpectRect(RECT {0, 0, 240, 26}, ScreenRect(nav));
+        DestroyWindow(m_dialog);
+    }
+}
+
 TEST_F(ShellChrome, DoneButtonAndCommandBarButtonSendOk)
 {
     Tap(60, 10);                                   // the caption: nothing
