@@ -437,6 +437,37 @@ TEST_F(OwnerPageTest, APictureOfExactly512KbIsTakenAndOneByteMoreIsRefusedWithTh
     }
 }
 
+// Pictures that cannot be shown: text, a bitmap cut after its header, and 100 MB. The page opens
+// and ends normally, shows no picture and keeps the path; only the oversized one is said.
+TEST_F(OwnerPageTest, APictureThatIsTextCutOrHugeShowsNothingAndKeepsThePath)
+{
+    std::vector<uint8_t> cutBitmap = {'B', 'M', 0x36, 0x75, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0,
+                                      100, 0, 0, 0, 100, 0, 0, 0, 1, 0, 24, 0};
+    const std::string text = "이것은 그림이 아닙니다\r\n";
+    struct Case { const char* name; std::vector<uint8_t> bytes; bool said; };
+    const Case cases[] = {
+        {"text", std::vector<uint8_t>(text.begin(), text.end()), false},
+        {"cut", cutBitmap, false},
+        {"huge", std::vector<uint8_t>(100u << 20, 0xFF), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\odd.bmp", c.bytes));
+        EnvOwner owner = DefaultOwner();
+        CopyFieldText(owner.szPicture, u"\\my documents\\odd.bmp");
+        std::vector<uint8_t> image;
+        WriteOwner(owner, image);
+        const size_t boxes = ReadDeviceLog("msgbox").size();
+        Start(u"-NOREFRESH");
+        Tab(3);
+        Press(IDOK);
+        EXPECT_EQ(0, WaitForExit());
+        const std::string shown = ReadDeviceLog("msgbox").substr(boxes);
+        EXPECT_EQ(c.said, shown.find("이미지 크기는 512KB 이내로 해주십시오") != std::string::npos) << shown;
+        EXPECT_EQ(owner, OwnerNow());
+    }
+}
+
 TEST_F(OwnerPageTest, OwnerInformationWithOnlyANameGivesOneLineAndAnOverlongRecordNothing)
 {
     std::vector<uint8_t> record(768, 0);
