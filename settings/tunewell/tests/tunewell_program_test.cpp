@@ -583,6 +583,39 @@ TEST_F(ShortcutPageTest, SevenLargeIconsDrawSixAndTheSixthMovesOnlyBack)
     EXPECT_EQ(u"\\windows\\p6.exe", PathOf(s, 6));
 }
 
+// Start menu shortcuts that are garbage or 1 MB long: the garbage has no target and is left out of
+// the program list; the long one is read from its first line and can be added.
+TEST_F(ShortcutPageTest, AGarbageShortcutIsLeftOutAndAOneMegabyteOneIsTakenFromItsFirstLine)
+{
+    for (const char16_t* folder : {u"\\Windows", u"\\Windows\\Start Menu", u"\\Windows\\Start Menu\\Programs"})
+        CreateDirectoryW(folder, nullptr);
+    std::vector<uint8_t> garbage(300);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = uint8_t(i * 37 + 11);
+    ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Start Menu\\Programs\\junk.lnk", garbage));
+    const std::string head = "16#\\Windows\\big.exe";
+    std::vector<uint8_t> big(head.begin(), head.end());
+    big.resize(1u << 20, ' ');
+    ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Start Menu\\Programs\\big.lnk", big));
+    ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Start Menu\\Programs\\Notes.exe", {0}));
+    WriteShortcuts(Stored(false, 1));
+    Start(u"-NOREFRESH");
+    Tab(4);
+    Emu({"tap", "113", "179"});          // the program list, inside the "추가" frame, drops down
+    std::ostringstream tree, err;
+    ASSERT_EQ(0, RunEmulator({"dialog"}, tree, err)) << err.str();
+    EXPECT_NE(std::string::npos, tree.str().find("Notes")) << tree.str();
+    EXPECT_EQ(std::string::npos, tree.str().find("junk")) << tree.str();
+    EXPECT_NE(std::string::npos, tree.str().find("  big")) << tree.str();
+    Select(1035, "  big");
+    Press(1036);
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    const EnvShortcuts s = ShortcutsNow();
+    ASSERT_EQ(2, s.nCount);
+    EXPECT_EQ(u"\\windows\\big.exe", PathOf(s, 1));
+}
+
 TEST_F(ShortcutPageTest, AddingWithoutASelectionReplacesTheSixthLargeIcon)
 {
     ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Notes.EXE", {0}));
