@@ -9,9 +9,35 @@
 #include "device/pim/item_core.h"
 
 template<typename Interface>
-class ItemBase : public DispatchObject<Interface>, public ItemObject {
+class ItemBase : public DispatchObject<Interface>, public ItemObject, public IItemTags {
 public:
     std::shared_ptr<ItemData> Data() const override { return m_item; }
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (ppv && riid == IID_IItemTags) {
+            *ppv = static_cast<IItemTags*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return DispatchObject<Interface>::QueryInterface(riid, ppv);
+    }
+    ULONG AddRef() override { return DispatchObject<Interface>::AddRef(); }
+    ULONG Release() override { return DispatchObject<Interface>::Release(); }
+    HRESULT GetTagText(CEPROPID tag, BSTR* v) override
+    {
+        if (!IsOwnTextTag(tag))
+            return E_INVALIDARG;
+        if (v && !m_item->bag.Has(tag)) {
+            *v = nullptr;
+            return S_FALSE;
+        }
+        return GetText(m_item->bag, tag, v);
+    }
+    HRESULT PutTagText(CEPROPID tag, BSTR v) override
+    {
+        return IsOwnTextTag(tag) ? PutText(m_item->bag, tag, v) : E_INVALIDARG;
+    }
 
     HRESULT get_BodyInk(CEBLOB* v) override { return GetNote(m_item->bag, v); }
     HRESULT put_BodyInk(CEBLOB* v) override { return PutNote(m_item->bag, v); }
@@ -21,6 +47,8 @@ public:
     HRESULT get_Application(IPOutlookApp** app) override { return GiveOut(m_context.App(), app); }
 
 protected:
+    static bool IsOwnTextTag(CEPROPID tag) { return tag >= 0x7F70001F && tag <= 0x7F7F001F && (tag & 0xFFFF) == 0x001F; }
+
     ItemBase(const ItemContext& context, std::shared_ptr<ItemData> item)
         : m_context(context), m_item(std::move(item))
     {

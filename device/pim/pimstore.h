@@ -31,6 +31,7 @@ inline constexpr IID IID_IExceptions = NOONLIT_POOM_IID(5);
 inline constexpr IID IID_IException = NOONLIT_POOM_IID(6);
 inline constexpr IID IID_IRecipients = NOONLIT_POOM_IID(7);
 inline constexpr IID IID_IRecipient = NOONLIT_POOM_IID(8);
+inline constexpr IID IID_IItemTags = NOONLIT_POOM_IID(9);
 #undef NOONLIT_POOM_IID
 
 enum OlDefaultFolders {
@@ -315,6 +316,18 @@ protected:
 };
 
 #undef POOM_GETPUT
+
+// This device's own, on every appointment, task and contact: texts the item keeps for other
+// programs under the tags 0x7F70001F..0x7F7F001F, written with the item when it is saved.
+// E_INVALIDARG for another tag; GetTagText gives S_FALSE and NULL when the item has none.
+class IItemTags : public IUnknown {
+public:
+    virtual HRESULT GetTagText(CEPROPID tag, BSTR* value) = 0;
+    virtual HRESULT PutTagText(CEPROPID tag, BSTR value) = 0;
+
+protected:
+    ~IItemTags() = default;
+};
 
 // The module's exports (by name).
 extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <optional>
 
 #include "device/base/codepage.h"
@@ -113,8 +114,10 @@ public:
             if (!CeReadRecordPropsEx(m_db, CEDB_ALLOWREALLOC, &count, &id, &buffer, &size, nullptr))
                 return false;
             const auto* v = reinterpret_cast<const CEPROPVAL*>(buffer);
-            if (!(v->wFlags & CEDB_PROPNOTFOUND) && v->val.lpwstr)
+            if (!(v->wFlags & CEDB_PROPNOTFOUND) && v->val.lpwstr) {
                 m_uids[at] = WideToUtf8(v->val.lpwstr);
+                m_oids[m_uids[at]] = at;
+            }
             LocalFree(buffer);
         }
         return true;
@@ -132,10 +135,13 @@ public:
     }
     std::optional<CEOID> OidOf(const std::string& uid) const
     {
-        for (const auto& [oid, u] : m_uids)
-            if (u == uid)
-                return oid;
-        return std::nullopt;
+        auto it = m_oids.find(uid);
+        return it != m_oids.end() ? std::optional<CEOID>(it->second) : std::nullopt;
+    }
+    void Note(CEOID oid, const std::string& uid)
+    {
+        m_uids[oid] = uid;
+        m_oids[uid] = oid;
     }
     bool Write(CEOID oid, const std::string& uid)
     {
@@ -146,12 +152,14 @@ public:
         if (!CeWriteRecordProps(m_db, oid, 1, &prop))
             return false;
         m_uids[oid] = uid;
+        m_oids[uid] = oid;
         return true;
     }
 
 private:
     HANDLE m_db = INVALID_HANDLE_VALUE;
     std::map<CEOID, std::string> m_uids;
+    std::unordered_map<std::string, CEOID> m_oids;
 };
 
 // ---- reading ----
@@ -568,6 +576,8 @@ ExchangeAnniversary AsStored(const ExchangeAnniversary& a)
 bool StoreAnniversaries(const std::vector<ExchangeAnniversary>& records, ExchangeCounts& counts,
                         std::string& problem)
 {
+    if (records.empty())
+        return true;
     UidTable uids;
     if (!uids.Open(kAnniversaryDb)) {
         problem = "the anniversary database cannot be read";
@@ -642,8 +652,16 @@ bool StoreItems(IPOutlookApp* app, int itemType, const IID& iid, const char16_t*
             ++counts.unchanged;
             continue;
         }
+        // The UID goes into the item's own tag, saved with it in the same write.
+        IItemTags* tags = As<IItemTags>(item.get(), IID_IItemTags);
+        const Text uid(record.uid);
+        const bool tagged = tags && SUCCEEDED(tags->PutTagText(kTagExchangeUid, uid));
+        if (tags)
+            tags->Release();
         CEOID saved = 0;
-        const bool ok = write(typed, record, problem, saved) && uids.Write(saved, record.uid);
+        const bool ok = tagged && write(typed, record, problem, saved);
+        if (ok)
+            uids.Note(saved, record.uid);
         typed->Release();
         if (!ok) {
             if (problem.empty())

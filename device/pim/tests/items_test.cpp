@@ -60,6 +60,48 @@ TEST_F(ItemsTest, TaskWithoutDatesStoresYear4501AndImportanceAsTheLoadersRead)
     }
 }
 
+// Texts other programs keep on an item (an imported item's UID) are saved with it, under the
+// module's own tags only.
+TEST_F(ItemsTest, ItemTagsKeepTextsUnderTheModulesOwnTagsOnly)
+{
+    for (int type : {olAppointmentItem, olTaskItem, olContactItem}) {
+        SCOPED_TRACE(type);
+        Ref<IDispatch> item;
+        ASSERT_EQ(S_OK, m_app->CreateItem(type, item.Out()));
+        Ref<IItemTags> tags = As<IItemTags>(item.Get(), IID_IItemTags);
+        ASSERT_TRUE(tags.Get());
+        BSTR uid = SysAllocString(u"weekly@work.example");
+        BSTR none = reinterpret_cast<BSTR>(1);
+        EXPECT_EQ(S_FALSE, tags->GetTagText(kTagExchangeUid, &none));
+        EXPECT_EQ(nullptr, none);
+        EXPECT_EQ(E_INVALIDARG, tags->PutTagText(kTagSubject, uid));        // not the module's own
+        EXPECT_EQ(E_INVALIDARG, tags->PutTagText(0x7F700003, uid));         // not a text
+        ASSERT_EQ(S_OK, tags->PutTagText(kTagExchangeUid, uid));
+        SysFreeString(uid);
+        LONG oid = 0;
+        if (type == olAppointmentItem) {
+            Ref<IAppointment> apt = As<IAppointment>(item.Get(), IID_IAppointment);
+            ASSERT_EQ(S_OK, apt->Save());
+            apt->get_Oid(&oid);
+        } else if (type == olTaskItem) {
+            Ref<ITask> task = As<ITask>(item.Get(), IID_ITask);
+            ASSERT_EQ(S_OK, task->Save());
+            task->get_Oid(&oid);
+        } else {
+            Ref<IContact> contact = As<IContact>(item.Get(), IID_IContact);
+            ASSERT_EQ(S_OK, contact->Save());
+            contact->get_Oid(&oid);
+        }
+        Ref<IDispatch> again;
+        ASSERT_EQ(S_OK, m_app->GetItemFromOid(oid, again.Out()));
+        Ref<IItemTags> back = As<IItemTags>(again.Get(), IID_IItemTags);
+        BSTR text = nullptr;
+        ASSERT_EQ(S_OK, back->GetTagText(kTagExchangeUid, &text));
+        EXPECT_EQ(std::u16string(u"weekly@work.example"), std::u16string(text));
+        SysFreeString(text);
+    }
+}
+
 TEST_F(ItemsTest, RecurringTaskKeepsItsPatternAndDates)
 {
     Ref<IDispatch> item;
