@@ -307,7 +307,8 @@ void PaintButton(HWND hwnd, HDC hdc)
     bool push = !HasCheck(kind) && kind != BS_GROUPBOX;
     HBRUSH back = ControlColor(hwnd, hdc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
     if (kind == BS_GROUPBOX) {
-        FillRect(hdc, &rc, back);
+        // Only the frame and its caption: the inside stays as the dialog and the framed controls
+        // painted it, whichever paints first.
         PaintFrame(hdc, RECT {rc.left, rc.top + 6, rc.right, rc.bottom});
         std::u16string text = TextOf(hwnd);
         HGDIOBJ old = SelectFont(hdc, FontOf(hwnd));

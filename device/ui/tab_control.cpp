@@ -2,7 +2,9 @@
 // the bottom with TCS_BOTTOM as Pocket PC programs place them, each as wide as its image and
 // text. The current tab is white and open towards the page; the others are grey. A tap on a tab
 // asks the parent TCN_SELCHANGING (TRUE keeps the current tab), then selects it and tells
-// TCN_SELCHANGE. TCM_SETCURSEL selects without telling.
+// TCN_SELCHANGE. TCM_SETCURSEL selects without telling. A row wider than the control gets a
+// pair of scroll arrows at its right end that shift the tabs by one; selecting a tab scrolls it
+// into view.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kTabHeight = 20;
 constexpr int kPadding = 6;
+constexpr int kArrowWidth = 16;
 
 struct Tab {
     std::u16string text;
@@ -32,6 +35,18 @@ struct TabState {
     HFONT font = nullptr;
     int fixedWidth = 0;                // TCM_SETITEMSIZE with TCS_FIXEDWIDTH
     int padding = kPadding;
+    int first = 0;                     // the first tab shown when the row is scrolled
+};
+
+// Where the tabs are: their rectangles in client coordinates (scrolled), the right edge of the
+// part of the row that shows tabs, and whether the scroll arrows are there.
+struct Row {
+    std::vector<RECT> places;
+    int first = 0;                     // the scroll position in effect (clamped)
+    int lastFirst = 0;                 // the furthest scroll position: the last tab fully shown
+    int limit = 0;
+    bool arrows = false;
+    int top = 0;
 };
 
 TabState* Of(HWND hwnd)
@@ -52,16 +67,16 @@ int ImageWidth(const TabState& s, const Tab& tab)
     return cx + 3;
 }
 
-// The tabs' rectangles in client coordinates.
-std::vector<RECT> Layout(HWND hwnd, const TabState& s)
+Row Layout(HWND hwnd, const TabState& s)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    int top = Bottom(hwnd) ? rc.bottom - kTabHeight : 0;
-    std::vector<RECT> out;
+    Row row;
+    row.top = Bottom(hwnd) ? rc.bottom - kTabHeight : 0;
+    std::vector<int> widths;
     HDC hdc = GetDC(hwnd);
     HGDIOBJ old = SelectFont(hdc, s.font);
-    int x = 0;
+    int total = 0;
     for (const Tab& tab : s.tabs) {
         int width = s.fixedWidth;
         if (!(StyleOf(hwnd) & TCS_FIXEDWIDTH) || width <= 0) {
@@ -69,12 +84,73 @@ std::vector<RECT> Layout(HWND hwnd, const TabState& s)
             GetTextExtentPoint32W(hdc, tab.text.c_str(), static_cast<int>(tab.text.size()), &size);
             width = size.cx + ImageWidth(s, tab) + 2 * s.padding;
         }
-        out.push_back(RECT {x, top, x + width, top + kTabHeight});
-        x += width;
+        widths.push_back(width);
+        total += width;
     }
     SelectObject(hdc, old);
     ReleaseDC(hwnd, hdc);
-    return out;
+    row.arrows = total > rc.right;
+    row.limit = row.arrows ? std::max(0, static_cast<int>(rc.right) - 2 * kArrowWidth) : rc.right;
+    if (row.arrows) {
+        int rest = 0;
+        row.lastFirst = static_cast<int>(widths.size());
+        while (row.lastFirst > 0 && rest + widths[row.lastFirst - 1] <= row.limit)
+            rest += widths[--row.lastFirst];
+        row.lastFirst = std::min(row.lastFirst, static_cast<int>(widths.size()) - 1);
+        row.first = std::clamp(s.first, 0, row.lastFirst);
+    }
+    int x = 0;
+    for (int i = 0; i < row.first; ++i)
+        x -= widths[i];
+    for (int width : widths) {
+        row.places.push_back(RECT {x, row.top, x + width, row.top + kTabHeight});
+        x += width;
+    }
+    return row;
+}
+
+// Scrolls the row so that tab INDEX is wholly in view (as far as it fits).
+void ScrollIntoView(HWND hwnd, TabState& s, int index)
+{
+    Row row = Layout(hwnd, s);
+    s.first = row.first;
+    if (!row.arrows || index < 0 || index >= static_cast<int>(row.places.size()))
+        return;
+    if (index < s.first)
+        s.first = index;
+    int shift = 0;
+    while (s.first < std::min(index, row.lastFirst) && row.places[index].right - shift > row.limit) {
+        shift += row.places[s.first].right - row.places[s.first].left;
+        ++s.first;
+    }
+}
+
+// The arrows at the right end of the row: -1 for the left one, 1 for the right one, 0 elsewhere.
+int ArrowAt(const Row& row, POINT pt)
+{
+    if (!row.arrows || pt.y < row.top || pt.y >= row.top + kTabHeight || pt.x < row.limit ||
+        pt.x >= row.limit + 2 * kArrowWidth)
+        return 0;
+    return pt.x < row.limit + kArrowWidth ? -1 : 1;
+}
+
+void PaintArrow(HDC hdc, const RECT& box, int direction, bool enabled)
+{
+    FillRect(hdc, &box, GetSysColorBrush(COLOR_BTNFACE));
+    HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
+    RECT sides[] = {{box.left, box.top, box.right, box.top + 1}, {box.left, box.bottom - 1, box.right, box.bottom},
+                    {box.left, box.top, box.left + 1, box.bottom}, {box.right - 1, box.top, box.right, box.bottom}};
+    for (const RECT& side : sides)
+        FillRect(hdc, &side, frame);
+    // A solid triangle pointing the way the row moves, four columns wide.
+    HBRUSH ink = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    int midY = (box.top + box.bottom) / 2;
+    int tipX = (box.left + box.right) / 2 + (direction < 0 ? -2 : 2);
+    for (int column = 0; column < 4; ++column) {
+        int x = direction < 0 ? tipX + column : tipX - column;
+        RECT line {x, midY - column, x + 1, midY + column + 1};
+        FillRect(hdc, &line, ink);
+    }
 }
 
 void Paint(HWND hwnd, HDC hdc, const TabState& s)
@@ -91,10 +167,12 @@ void Paint(HWND hwnd, HDC hdc, const TabState& s)
     FillRect(hdc, &edge, frame);
     HGDIOBJ oldFont = SelectFont(hdc, s.font);
     SetBkMode(hdc, TRANSPARENT);
-    std::vector<RECT> places = Layout(hwnd, s);
+    Row row = Layout(hwnd, s);
     for (size_t i = 0; i < s.tabs.size(); ++i) {
-        RECT r = places[i];
-        if (r.left >= rc.right)
+        RECT r = row.places[i];
+        if (r.right <= 0)
+            continue;
+        if (r.left >= row.limit)
             break;
         bool current = static_cast<int>(i) == s.current;
         RECT body = r;
@@ -127,6 +205,14 @@ void Paint(HWND hwnd, HDC hdc, const TabState& s)
         DrawTextW(hdc, tab.text.c_str(), static_cast<int>(tab.text.size()), &text,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
+    if (row.arrows) {
+        // The arrows cover the end of a tab cut by them.
+        RECT box {row.limit, row.top, row.limit + kArrowWidth, row.top + kTabHeight};
+        PaintArrow(hdc, box, -1, row.first > 0);
+        box.left += kArrowWidth;
+        box.right += kArrowWidth;
+        PaintArrow(hdc, box, 1, row.first < row.lastFirst);
+    }
     SelectObject(hdc, oldFont);
 }
 
@@ -156,6 +242,7 @@ void Select(HWND hwnd, TabState& s, int index, bool tell)
         return;
     s.current = index;
     s.focus = index;
+    ScrollIntoView(hwnd, s, index);
     InvalidateRect(hwnd, nullptr, TRUE);
     if (tell)
         NotifyParent(hwnd, hdr, TCN_SELCHANGE);
@@ -163,9 +250,9 @@ void Select(HWND hwnd, TabState& s, int index, bool tell)
 
 int HitTest(HWND hwnd, const TabState& s, POINT pt, UINT* flags)
 {
-    std::vector<RECT> places = Layout(hwnd, s);
-    for (size_t i = 0; i < places.size(); ++i) {
-        if (Contains(places[i], pt)) {
+    Row row = Layout(hwnd, s);
+    for (size_t i = 0; i < row.places.size(); ++i) {
+        if (Contains(row.places[i], pt) && pt.x >= 0 && pt.x < row.limit) {
             if (flags)
                 *flags = TCHT_ONITEMLABEL;
             return static_cast<int>(i);
@@ -249,7 +336,7 @@ LRESULT Message(HWND hwnd, TabState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         auto* rc = reinterpret_cast<RECT*>(lParam);
         if (!rc || !Valid(s, wParam))
             return FALSE;
-        *rc = Layout(hwnd, s)[wParam];
+        *rc = Layout(hwnd, s).places[wParam];
         return TRUE;
     }
     case TCM_HITTEST: {
@@ -313,6 +400,15 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return *done;
     switch (msg) {
     case WM_LBUTTONDOWN: {
+        Row row = Layout(hwnd, *s);
+        if (int arrow = ArrowAt(row, POINT {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+            int first = std::clamp(row.first + arrow, 0, row.lastFirst);
+            if (first != row.first) {
+                s->first = first;
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 0;
+        }
         int at = HitTest(hwnd, *s, POINT {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, nullptr);
         if (at >= 0)
             Select(hwnd, *s, at, true);

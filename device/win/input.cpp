@@ -31,10 +31,21 @@ bool Contains(const RECT& rc, POINT pt)
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
 }
 
-// The deepest visible, enabled window under PT (in the coordinates WINDOW's rect is in).
+// A group box (the button class's frame type) answers HTTRANSPARENT: the stylus passes through it
+// to the controls it frames and to the window beneath.
+bool TransparentToStylus(const Window& window)
+{
+    constexpr DWORD kButtonTypeMask = 0x000F, kGroupBox = 0x0007;
+    return window.parent && (window.style & kButtonTypeMask) == kGroupBox && window.cls &&
+           User::SameName(window.cls->name, u"BUTTON");
+}
+
+// The deepest visible, enabled window under PT (in the coordinates WINDOW's rect is in). Siblings
+// are tried from the top of the z-order (the front of the list) down.
 HWND HitTest(const Window& window, POINT pt)
 {
-    if (!(window.style & WS_VISIBLE) || (window.style & WS_DISABLED) || !Contains(window.rect, pt))
+    if (!(window.style & WS_VISIBLE) || (window.style & WS_DISABLED) || !Contains(window.rect, pt) ||
+        TransparentToStylus(window))
         return nullptr;
     POINT origin {window.rect.left, window.rect.top};
     if (window.style & (WS_BORDER | WS_DLGFRAME)) {

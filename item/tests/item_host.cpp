@@ -354,8 +354,9 @@ void PumpAndPaint()
 
 void SaveSnapshot(const char* name)
 {
-    if (const char* folder = std::getenv("NOONVIEW_SNAPSHOTS"))
+    if (const char* folder = std::getenv("NOONVIEW_SNAPSHOTS")) {
         EXPECT_TRUE(SaveScreenPng(std::filesystem::path(folder) / name));
+    }
 }
 
 bool WaitForLog(const char* channel, const std::string& text)

@@ -164,8 +164,9 @@ TEST_F(OwnerPanelTest, PicturesThatCannotBeShownLeaveTheTextAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteFileW(kPicture);
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             ASSERT_TRUE(WriteDevice(kPicture, c.bytes));
+        }
         const size_t boxes = ReadDeviceLog("msgbox").size();
         StartOwner([](EnvOwner& o) { Picture(o, 50, 1, u"홍길동"); });
         EXPECT_FALSE(Settings().owner.Picture().Present());

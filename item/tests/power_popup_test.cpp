@@ -99,10 +99,12 @@ TEST_F(PowerPopupTest, BarsShowBatteriesMemoryStoreAndOneCard)
         const DrawnText* text = drawn->FindText(r.text);
         ASSERT_NE(nullptr, text) << drawn->Describe();
         EXPECT_EQ(RGB(0, 0, 0), text->color);
-        if (r.x >= 0)
+        if (r.x >= 0) {
             EXPECT_EQ(r.x, text->pos.x);
-        if (r.y >= 0)
+        }
+        if (r.y >= 0) {
             EXPECT_EQ(r.y, text->pos.y);
+        }
     }
     EXPECT_EQ(2u, Count(*drawn, u"없음"));               // the second and third card
     EXPECT_EQ(2u, Count(*drawn, u"0.00 MB"));

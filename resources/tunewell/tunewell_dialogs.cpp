@@ -9,7 +9,7 @@
 namespace {
 
 constexpr DWORD kPage = WS_CHILD | DS_CONTROL;
-constexpr DWORD kGroup = BS_GROUPBOX;   // hidden: the page paints its frame (tunewell_pages.h)
+constexpr DWORD kGroup = BS_GROUPBOX;
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
 
@@ -18,7 +18,7 @@ const DialogItemTemplate kMainItems[] = {
 };
 
 const DialogItemTemplate kScheduleItems[] = {
-    {u"BUTTON", u"머릿말 표시", -1, kGroup, 0, 4, 2, 232, 88, true},
+    {u"BUTTON", u"머릿말 표시", -1, kGroup, 0, 4, 2, 232, 88},
     {u"BUTTON", u"날짜표시", IDC_SHOW_DATE, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 12, 20, 76, 18},
     {u"BUTTON", u"(음력포함)", IDC_SHOW_LUNAR, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 92, 20, 100, 18},
     {u"BUTTON", u"로고표시", IDC_SHOW_LOGO, BS_AUTORADIOBUTTON, 0, 12, 40, 76, 18},
@@ -34,8 +34,8 @@ const DialogItemTemplate kScheduleItems[] = {
 };
 
 const DialogItemTemplate kCommonItems[] = {
-    {u"BUTTON", u"항목 설정", -1, kGroup, 0, 4, 2, 232, 132, true},
-    {u"BUTTON", u"설정 백업/복원(.bak)", -1, kGroup, 0, 4, 142, 232, 70, true},
+    {u"BUTTON", u"항목 설정", -1, kGroup, 0, 4, 2, 232, 132},
+    {u"BUTTON", u"설정 백업/복원(.bak)", -1, kGroup, 0, 4, 142, 232, 70},
     {WC_LISTVIEWW, u"", IDC_ITEM_LIST,
      LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
      0, 12, 20, 168, 106},
@@ -79,7 +79,7 @@ const DialogItemTemplate kOwnerItems[] = {
 };
 
 const DialogItemTemplate kShortcutItems[] = {
-    {u"BUTTON", u"추가", -1, kGroup, 0, 4, 102, 232, 108, true},
+    {u"BUTTON", u"추가", -1, kGroup, 0, 4, 102, 232, 108},
     {u"BUTTON", u"큰아이콘", IDC_LARGE_ICONS, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 6, 46, 74, 18},
     {u"BUTTON", u"작은아이콘", IDC_SMALL_ICONS, BS_AUTORADIOBUTTON, 0, 80, 46, 82, 18},
     {u"BUTTON", u"두줄표시", IDC_TWO_ROWS, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 0, 164, 46, 74, 18},
@@ -109,7 +109,7 @@ const DialogItemTemplate kProgramSelItems[] = {
 };
 
 const DialogItemTemplate kAlarmItems[] = {
-    {u"BUTTON", u"다음 알람", -1, kGroup, 0, 4, 2, 232, 72, true},
+    {u"BUTTON", u"다음 알람", -1, kGroup, 0, 4, 2, 232, 72},
     {u"BUTTON", u"한줄 보이기", IDC_ALARM_ONE_LINE, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 16, 22, 150, 18},
     {u"BUTTON", u"두줄 보이기", IDC_ALARM_TWO_LINES, BS_AUTORADIOBUTTON, 0, 16, 46, 150, 18},
 };

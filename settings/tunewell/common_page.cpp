@@ -180,7 +180,6 @@ INT_PTR CALLBACK CommonPageProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM)
     switch (msg) {
     case WM_INITDIALOG: return OnInitDialog(hdlg);
     case WM_COMMAND:    return OnCommand(hdlg, LOWORD(wParam));
-    case WM_PAINT:      return PaintPageFrames(hdlg);
     }
     return FALSE;
 }

@@ -64,7 +64,6 @@ INT_PTR CALLBACK SchedulePageProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM)
     switch (msg) {
     case WM_INITDIALOG: return OnInitDialog(hdlg);
     case WM_COMMAND:    return OnCommand(hdlg, LOWORD(wParam));
-    case WM_PAINT:      return PaintPageFrames(hdlg);
     case WM_DESTROY:    DetachPageState<EnvSchedule>(hdlg); return FALSE;
     }
     return FALSE;

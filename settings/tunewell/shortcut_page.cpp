@@ -93,7 +93,6 @@ void PaintRow(HWND hdlg)
 {
     PAINTSTRUCT ps {};
     HDC hdc = BeginPaint(hdlg, &ps);
-    PaintGroupFrames(hdlg, hdc);
     if (ShortcutPage* page = PageOf(hdlg)) {
         const IconRow row = RowOf(hdlg, *page);
         RECT client {};

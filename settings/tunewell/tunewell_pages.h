@@ -30,11 +30,6 @@ extern const std::array<PageTab, 7> kPageTabs;
 
 // Page protocol step 1: the page at (0, 0) of its parent, 240 x 245.
 void PlacePage(HWND page);
-// The pages' group boxes are hidden controls whose frames and captions the page paints itself,
-// under its controls: so a tap inside a frame always reaches the control there.
-void PaintGroupFrames(HWND page, HDC hdc);
-// WM_PAINT of a page that draws nothing but its group frames.
-BOOL PaintPageFrames(HWND page);
 // Page protocol step 2: OK (once the page has written its section) and Cancel close the page.
 // FALSE for other ids.
 BOOL ClosePageOn(HWND page, int id);

@@ -92,12 +92,13 @@ int Execute(CLI::App& app, const std::vector<std::string>& args, Run& run)
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
+    } catch (const CLI::RuntimeError& e) {
+        // Before ParseError, which it derives from: an action that told its reason and stopped.
+        return e.get_exit_code();
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e, run.out, run.err);
         run.out.flush();
         return code == static_cast<int>(CLI::ExitCodes::Success) ? 0 : kUsageError;
-    } catch (const CLI::RuntimeError& e) {
-        return e.get_exit_code();   // an action that told its reason and stopped the run
     } catch (const std::exception& e) {
         run.err << run.program << ": " << e.what() << "\n";
         return 1;

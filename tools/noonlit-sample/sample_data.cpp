@@ -260,7 +260,7 @@ std::string SampleDateText()
 {
     SYSTEMTIME day {};
     VariantTimeToSystemTime(Today(), &day);
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%04u-%02u-%02u", day.wYear, day.wMonth, day.wDay);
     return text;
 }

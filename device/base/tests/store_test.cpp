@@ -182,7 +182,7 @@ TEST_F(StoreTest, LogStaysBoundedUnderConcurrentWritersAndReaders)
         }
         pollfd done {stop[0], POLLIN, 0};
         while (ok && !writer && poll(&done, 1, 0) == 0) {
-            Statement(*store, "BEGIN").Run();
+            (void)Statement(*store, "BEGIN").Run();   // a reader keeps going whether or not it got in
             Statement count(*store, "SELECT COUNT(*) FROM t");
             (void)count.Step();
             usleep(2000);

@@ -44,8 +44,9 @@ TEST_F(ReadAheadTest, WritesOfAnotherProcessAreSeenByTheNextStepAndNothingTwiceO
          oid = CeSeekDatabaseEx(h, CEDB_SEEK_CURRENT, 1, 1, nullptr), ++step) {
         LONG n = ReadI4(h, kNumber);
         seen.push_back(n);
-        if (next)
+        if (next) {
             EXPECT_EQ(*next, n) << "step " << step;
+        }
         next.reset();
         if (step % 7 == 3) {   // just ahead of the pointer: the next step lands on it
             ASSERT_NE(CEOID(0), Ask(writer, "add " + std::to_string(n + 1)));
@@ -58,8 +59,9 @@ TEST_F(ReadAheadTest, WritesOfAnotherProcessAreSeenByTheNextStepAndNothingTwiceO
             ASSERT_EQ(later, Ask(writer, "del " + std::to_string(later)));
             removed.insert(n + 30);
         }
-        if (step % 13 == 6)   // behind the pointer: not walked
+        if (step % 13 == 6) {   // behind the pointer: not walked
             ASSERT_NE(CEOID(0), Ask(writer, "add " + std::to_string(n - 5)));
+        }
         if (step % 17 == 8 && original && n + 50 < 2000 && !removed.count(n + 20)) {   // moved further on
             CEOID later = oids[static_cast<size_t>(n / 10 + 2)];
             ASSERT_EQ(later, Ask(writer, "set " + std::to_string(later) + " " + std::to_string(n + 55)));

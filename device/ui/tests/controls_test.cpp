@@ -271,6 +271,54 @@ TEST_F(ControlsTest, TabTapAsksTheParentAndSelects)
     EXPECT_EQ(static_cast<UINT>(TCHT_ONITEMLABEL), hit.flags);
 }
 
+// A row wider than the control: arrows at its right end shift the tabs by one, a tab cut by the
+// arrows is not tapped through them, and selecting a tab brings it into view.
+TEST_F(ControlsTest, TabRowWiderThanTheControlScrollsByItsArrows)
+{
+    HWND tabs = Item(kTabs);
+    TCITEMW item {};
+    item.mask = TCIF_TEXT;
+    const char16_t* names[] = {u"일반 설정", u"표시 방식", u"날씨 정보", u"개인정보", u"바로가기", u"알람", u"정보"};
+    for (const char16_t* name : names) {
+        item.pszText = const_cast<LPWSTR>(name);
+        TabCtrl_InsertItem(tabs, 99, &item);
+    }
+    RECT client, first, last;
+    GetClientRect(tabs, &client);
+    TabCtrl_GetItemRect(tabs, 0, &first);
+    TabCtrl_GetItemRect(tabs, 6, &last);
+    ASSERT_GT(last.right, client.right);                   // the row does not fit
+    EXPECT_EQ(0, first.left);
+    const int rightArrow = client.right - 8, leftArrow = client.right - 24, y = first.top + 10;
+    TCHITTESTINFO onArrow {{rightArrow, y}, 0};
+    EXPECT_EQ(-1, TabCtrl_HitTest(tabs, &onArrow));         // the arrows are no tab
+
+    Tap(tabs, rightArrow, y);
+    RECT shifted;
+    TabCtrl_GetItemRect(tabs, 1, &shifted);
+    EXPECT_EQ(0, shifted.left);                              // the second tab now starts the row
+    EXPECT_EQ(0, TabCtrl_GetCurSel(tabs));                   // scrolling selects nothing
+    for (int i = 0; i < 10; ++i)
+        Tap(tabs, rightArrow, y);                            // stops with the last tab in full
+    TabCtrl_GetItemRect(tabs, 6, &last);
+    EXPECT_LE(last.right, client.right - 32);
+    Tap(tabs, last.left + 4, y);
+    EXPECT_EQ(6, TabCtrl_GetCurSel(tabs));                   // "정보" can be tapped
+    for (int i = 0; i < 10; ++i)
+        Tap(tabs, leftArrow, y);
+    TabCtrl_GetItemRect(tabs, 0, &first);
+    EXPECT_EQ(0, first.left);
+
+    TabCtrl_SetCurSel(tabs, 5);                              // brought into view
+    RECT shown;
+    TabCtrl_GetItemRect(tabs, 5, &shown);
+    EXPECT_GE(shown.left, 0);
+    EXPECT_LE(shown.right, client.right - 32);
+    TabCtrl_SetCurSel(tabs, 0);
+    TabCtrl_GetItemRect(tabs, 0, &first);
+    EXPECT_EQ(0, first.left);
+}
+
 // ---- list view
 
 class ListViewTest : public ControlsTest {
@@ -817,4 +865,52 @@ TEST_F(ControlsTest, AnEditWithoutWsBorderHasNoFrame)
 }
 
 } // namespace
+} // namespace ctltest
+
+namespace ctltest {
+
+// A group box passes the stylus through to what it frames and to the window beneath, and paints
+// only its frame, whether it comes before the framed control in the z-order or after it.
+TEST_F(ControlsTest, GroupBoxLetsTheStylusThroughAndLeavesItsInsideToTheFramedControl)
+{
+    for (bool frameOnTop : {true, false}) {
+        SCOPED_TRACE(frameOnTop ? "frame first" : "frame last");
+        HWND host = CreateWindowExW(WS_EX_TOPMOST, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 60, 240, 120,
+                                    nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, host);
+        auto make = [&](DWORD style, LPCWSTR text, int x, int y, int w, int h) {
+            return CreateWindowExW(0, u"BUTTON", text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, host, nullptr,
+                                   nullptr, nullptr);
+        };
+        HWND frame = nullptr, check = nullptr;
+        if (frameOnTop)
+            frame = make(BS_GROUPBOX, u"묶음", 4, 4, 220, 80);
+        check = make(BS_AUTOCHECKBOX, u"안쪽", 12, 30, 100, 16);
+        if (!frameOnTop)
+            frame = make(BS_GROUPBOX, u"묶음", 4, 4, 220, 80);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_NE(nullptr, check);
+        InvalidateRect(host, nullptr, TRUE);
+        UpdateWindow(host);
+
+        POINT onCheck {4, 8}, insideFrame {150, 40};
+        ClientToScreen(check, &onCheck);
+        ClientToScreen(frame, &insideFrame);
+        EXPECT_EQ(check, WindowFromPoint(onCheck));
+        EXPECT_EQ(host, WindowFromPoint(insideFrame));
+        Tap(check, 4, 8);
+        EXPECT_EQ(BST_CHECKED, SendMessageW(check, BM_GETCHECK, 0, 0));
+
+        // The check box's box (black outline at its left edge) shows through the frame.
+        Surface screen = ComposeScreen();
+        RECT box {};
+        GetWindowRect(check, &box);
+        EXPECT_EQ(0u, screen.Get(box.left, (box.top + box.bottom) / 2));
+        POINT frameLeft {0, 40};
+        ClientToScreen(frame, &frameLeft);
+        EXPECT_EQ(0u, screen.Get(frameLeft.x, frameLeft.y));      // the frame's own line
+        DestroyWindow(host);
+    }
+}
+
 } // namespace ctltest

@@ -88,8 +88,9 @@ TEST_F(FileDialogTest, QueuedPathsAnswerWithTheChecksOfTheFlags)
         SCOPED_TRACE(testing::Message() << (c.answer ? std::string(c.answer, c.answer + 4) : "cancel") << c.save);
         m_file[0] = 0;
         ASSERT_TRUE(c.answer ? QueueFileDialogAnswer(c.answer) : QueueFileDialogCancel());
-        if (c.messageBoxAnswer)
+        if (c.messageBoxAnswer) {
             ASSERT_TRUE(QueueMessageBoxAnswer(c.messageBoxAnswer));
+        }
         OPENFILENAMEW ofn = Request(u"Noonlit 환경 설정 가져오기");
         size_t logBefore = CommdlgLog().size();
         EXPECT_EQ(c.result, c.save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn));

@@ -144,6 +144,23 @@ TEST_F(ShellChrome, FullScreenDialogSitsBetweenTheNavigationBarAndTheMenuBar)
     EXPECT_FALSE(IsWindow(s_commandBar));
 }
 
+TEST_F(ShellChrome, ARestartedDeviceInTheSameProcessStillMakesFullScreenDialogs)
+{
+    DestroyWindow(m_dialog);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        StopDevice();                                    // the device's window classes go with it
+        ASSERT_TRUE(StartDevice(m_folder));
+        m_dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCE(600), nullptr, ChromeProc, 0);
+        ASSERT_NE(nullptr, m_dialog);
+        ExpectRect(RECT {0, 26, 240, 294}, ScreenRect(m_dialog));
+        HWND nav = NavigationBarOf(m_dialog);
+        ASSERT_NE(nullptr, nav);
+        ExpectRect(RECT {0, 0, 240, 26}, ScreenRect(nav));
+        DestroyWindow(m_dialog);
+    }
+}
+
 TEST_F(ShellChrome, DoneButtonAndCommandBarButtonSendOk)
 {
     Tap(60, 10);                                   // the caption: nothing
@@ -164,7 +181,8 @@ TEST_F(ShellChrome, DoneButtonAndCommandBarButtonSendOk)
 
 TEST_F(ShellChrome, EditFocusRaisesTheInputPanelWhoseKeysType)
 {
-    SIPINFO sip {sizeof sip};
+    SIPINFO sip {};
+    sip.cbSize = sizeof sip;
     ASSERT_TRUE(SipGetInfo(&sip));
     EXPECT_FALSE(sip.fdwFlags & SIPF_ON);
     EXPECT_EQ(294, sip.rcVisibleDesktop.bottom);
@@ -209,11 +227,14 @@ TEST_F(ShellChrome, PanelCallsAndBadRecords)
     EXPECT_FALSE(SHInitDialog(nullptr));
     SHINITDLGINFO noMask {0, m_dialog, SHIDIF_DONEBUTTON};
     EXPECT_FALSE(SHInitDialog(&noMask));
-    SHMENUBARINFO small {4, m_dialog};
+    SHMENUBARINFO small {};
+    small.cbSize = 4;
+    small.hwndParent = m_dialog;
     EXPECT_FALSE(SHCreateMenuBar(&small));
     SHMENUBARINFO missing {sizeof missing, m_dialog, 0, 4242, nullptr, 0, 0, nullptr, 0};
     EXPECT_FALSE(SHCreateMenuBar(&missing));       // no such menu bar template
-    SIPINFO tooSmall {4};
+    SIPINFO tooSmall {};
+    tooSmall.cbSize = 4;
     EXPECT_FALSE(SipGetInfo(&tooSmall));
     EXPECT_FALSE(SipGetInfo(nullptr));
     EXPECT_EQ(-1, CommandBar_AddBitmap(m_dialog, nullptr, 108, 1, 16, 16));   // not a bar

@@ -437,6 +437,37 @@ TEST_F(OwnerPageTest, APictureOfExactly512KbIsTakenAndOneByteMoreIsRefusedWithTh
     }
 }
 
+// Pictures that cannot be shown: text, a bitmap cut after its header, and 100 MB. The page opens
+// and ends normally, shows no picture and keeps the path; only the oversized one is said.
+TEST_F(OwnerPageTest, APictureThatIsTextCutOrHugeShowsNothingAndKeepsThePath)
+{
+    std::vector<uint8_t> cutBitmap = {'B', 'M', 0x36, 0x75, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0,
+                                      100, 0, 0, 0, 100, 0, 0, 0, 1, 0, 24, 0};
+    const std::string text = "이것은 그림이 아닙니다\r\n";
+    struct Case { const char* name; std::vector<uint8_t> bytes; bool said; };
+    const Case cases[] = {
+        {"text", std::vector<uint8_t>(text.begin(), text.end()), false},
+        {"cut", cutBitmap, false},
+        {"huge", std::vector<uint8_t>(100u << 20, 0xFF), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\odd.bmp", c.bytes));
+        EnvOwner owner = DefaultOwner();
+        CopyFieldText(owner.szPicture, u"\\my documents\\odd.bmp");
+        std::vector<uint8_t> image;
+        WriteOwner(owner, image);
+        const size_t boxes = ReadDeviceLog("msgbox").size();
+        Start(u"-NOREFRESH");
+        Tab(3);
+        Press(IDOK);
+        EXPECT_EQ(0, WaitForExit());
+        const std::string shown = ReadDeviceLog("msgbox").substr(boxes);
+        EXPECT_EQ(c.said, shown.find("이미지 크기는 512KB 이내로 해주십시오") != std::string::npos) << shown;
+        EXPECT_EQ(owner, OwnerNow());
+    }
+}
+
 TEST_F(OwnerPageTest, OwnerInformationWithOnlyANameGivesOneLineAndAnOverlongRecordNothing)
 {
     std::vector<uint8_t> record(768, 0);
@@ -550,6 +581,39 @@ TEST_F(ShortcutPageTest, SevenLargeIconsDrawSixAndTheSixthMovesOnlyBack)
     EXPECT_EQ(u"\\windows\\p5.exe", PathOf(s, 4));
     EXPECT_EQ(u"\\windows\\p4.exe", PathOf(s, 5));
     EXPECT_EQ(u"\\windows\\p6.exe", PathOf(s, 6));
+}
+
+// Start menu shortcuts that are garbage or 1 MB long: the garbage has no target and is left out of
+// the program list; the long one is read from its first line and can be added.
+TEST_F(ShortcutPageTest, AGarbageShortcutIsLeftOutAndAOneMegabyteOneIsTakenFromItsFirstLine)
+{
+    for (const char16_t* folder : {u"\\Windows", u"\\Windows\\Start Menu", u"\\Windows\\Start Menu\\Programs"})
+        CreateDirectoryW(folder, nullptr);
+    std::vector<uint8_t> garbage(300);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = uint8_t(i * 37 + 11);
+    ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Start Menu\\Programs\\junk.lnk", garbage));
+    const std::string head = "16#\\Windows\\big.exe";
+    std::vector<uint8_t> big(head.begin(), head.end());
+    big.resize(1u << 20, ' ');
+    ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Start Menu\\Programs\\big.lnk", big));
+    ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Start Menu\\Programs\\Notes.exe", {0}));
+    WriteShortcuts(Stored(false, 1));
+    Start(u"-NOREFRESH");
+    Tab(4);
+    Emu({"tap", "113", "179"});          // the program list, inside the "추가" frame, drops down
+    std::ostringstream tree, err;
+    ASSERT_EQ(0, RunEmulator({"dialog"}, tree, err)) << err.str();
+    EXPECT_NE(std::string::npos, tree.str().find("Notes")) << tree.str();
+    EXPECT_EQ(std::string::npos, tree.str().find("junk")) << tree.str();
+    EXPECT_NE(std::string::npos, tree.str().find("  big")) << tree.str();
+    Select(1035, "  big");
+    Press(1036);
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    const EnvShortcuts s = ShortcutsNow();
+    ASSERT_EQ(2, s.nCount);
+    EXPECT_EQ(u"\\windows\\big.exe", PathOf(s, 1));
 }
 
 TEST_F(ShortcutPageTest, AddingWithoutASelectionReplacesTheSixthLargeIcon)

@@ -64,7 +64,7 @@ ServeDevice::Clock DeviceClock()
 {
     SYSTEMTIME local {};
     GetLocalTime(&local);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", local.wYear, local.wMonth, local.wDay,
                   local.wHour, local.wMinute, local.wSecond);
     ClockMode mode = DeviceClockMode();

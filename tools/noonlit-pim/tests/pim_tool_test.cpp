@@ -109,6 +109,13 @@ ToolRun PimProgram(const std::vector<std::string>& args)
 
 // Bad command lines, run as a person runs the tool: exit 2, one line naming the fault, nothing
 // stored.
+// A device folder that cannot be used is a failure of the device (exit 1), not of the command line.
+TEST_F(PimToolTest, AnUnusableDeviceFolderExitsOne)
+{
+    EXPECT_EQ(1, Run({"--device", "/proc/no-such-device", "list", "appointments"}));
+    EXPECT_NE(std::string::npos, m_err.str().find("the device folder cannot be used")) << m_err.str();
+}
+
 TEST_F(PimToolTest, BadCommandLinesStoreNothing)
 {
     ASSERT_EQ(0, Run({"install"}));
