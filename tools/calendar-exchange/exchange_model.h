@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-struct CivilDate {
+struct ExchangeDate {
     int year = 0, month = 0, day = 0;   // month 1..12, day 1..31
-    auto operator<=>(const CivilDate&) const = default;
+    auto operator<=>(const ExchangeDate&) const = default;
 };
 
 struct LocalTime {
-    CivilDate date;
+    ExchangeDate date;
     int hour = 0, minute = 0;           // [0, 23], [0, 59]
     auto operator<=>(const LocalTime&) const = default;
 };
@@ -30,7 +30,7 @@ struct Repeat {
     int instance = 0;                   // the nth kinds: 1..4, 5 = the last
     int monthOfYear = 0;                // Yearly, YearlyNth: 1..12
     int count = 0;                      // > 0: ends after this many occurrences
-    std::optional<CivilDate> until;     // ends on this date; neither: no end
+    std::optional<ExchangeDate> until;     // ends on this date; neither: no end
     bool operator==(const Repeat&) const = default;
 };
 
@@ -41,7 +41,7 @@ struct Attendee {
 
 // One occurrence of a recurring event moved or changed: its original date and what it is now.
 struct OccurrenceChange {
-    CivilDate originalDate;
+    ExchangeDate originalDate;
     LocalTime start;
     int minutes = 0;
     std::string summary, location, note;
@@ -58,14 +58,14 @@ struct ExchangeEvent {
     std::vector<std::string> categories;
     std::vector<Attendee> attendees;
     std::optional<Repeat> repeat;
-    std::vector<CivilDate> deleted;     // deleted occurrences, by original date
+    std::vector<ExchangeDate> deleted;     // deleted occurrences, by original date
     std::vector<OccurrenceChange> changed;
     bool operator==(const ExchangeEvent&) const = default;
 };
 
 struct ExchangeTask {
     std::string uid, summary, note;
-    std::optional<CivilDate> start, due, completed;
+    std::optional<ExchangeDate> start, due, completed;
     bool complete = false;
     int importance = 1;                 // 0 low, 1 normal, 2 high
     bool isPrivate = false;
@@ -90,7 +90,7 @@ struct ExchangeContact {
     std::string firstName, middleName, lastName, suffix, company, department, jobTitle;
     std::string mobilePhone, businessPhone, homePhone, businessFax, homeFax;
     std::string email1, email2, email3, webPage, note;
-    std::optional<CivilDate> birthday, anniversary;
+    std::optional<ExchangeDate> birthday, anniversary;
     bool birthdayLunar = false, anniversaryLunar = false;   // the date is a lunar one
     bool operator==(const ExchangeContact&) const = default;
 };
@@ -109,6 +109,6 @@ struct ExchangeProblem {
 // Conversion between solar and Korean lunar dates (a lunar date carries no leap-month flag);
 // nullopt outside the table's years.
 struct LunarConversion {
-    std::function<std::optional<CivilDate>(const CivilDate& lunar)> toSolar;
-    std::function<std::optional<CivilDate>(const CivilDate& solar)> toLunar;
+    std::function<std::optional<ExchangeDate>(const ExchangeDate& lunar)> toSolar;
+    std::function<std::optional<ExchangeDate>(const ExchangeDate& solar)> toLunar;
 };

@@ -296,9 +296,9 @@ std::string UidOf(icalcomponent* comp)
     return uid ? uid : "";
 }
 
-std::vector<CivilDate> DatesOf(Reader& r, icalcomponent* comp, icalproperty_kind kind, Reason& why)
+std::vector<ExchangeDate> DatesOf(Reader& r, icalcomponent* comp, icalproperty_kind kind, Reason& why)
 {
-    std::vector<CivilDate> dates;
+    std::vector<ExchangeDate> dates;
     for (icalproperty* p = icalcomponent_get_first_property(comp, kind); p;
          p = icalcomponent_get_next_property(comp, kind)) {
         icaltimetype value = kind == ICAL_EXDATE_PROPERTY ? icalproperty_get_exdate(p)
@@ -327,7 +327,7 @@ std::optional<ExchangeAnniversary> ReadLunarRule(Reader& r, const icalrecurrence
         why = "a lunar date in a leap month";
         return std::nullopt;
     }
-    const std::optional<CivilDate> lunarStart = r.options.lunar.toLunar(start.date);
+    const std::optional<ExchangeDate> lunarStart = r.options.lunar.toLunar(start.date);
     if (!lunarStart) {
         why = "a lunar date outside the years 1845-2040";
         return std::nullopt;
@@ -346,13 +346,13 @@ std::optional<ExchangeAnniversary> ReadLunarRule(Reader& r, const icalrecurrence
 
 // A lunar anniversary written as its solar dates: every date falls on the same lunar month and day.
 std::optional<ExchangeAnniversary> ReadLunarDates(Reader& r, const LocalTime& start,
-                                                  const std::vector<CivilDate>& more)
+                                                  const std::vector<ExchangeDate>& more)
 {
-    std::optional<CivilDate> first = r.options.lunar.toLunar(start.date);
+    std::optional<ExchangeDate> first = r.options.lunar.toLunar(start.date);
     if (!first)
         return std::nullopt;
-    for (const CivilDate& date : more) {
-        const std::optional<CivilDate> lunar = r.options.lunar.toLunar(date);
+    for (const ExchangeDate& date : more) {
+        const std::optional<ExchangeDate> lunar = r.options.lunar.toLunar(date);
         if (!lunar || lunar->month != first->month || lunar->day != first->day)
             return std::nullopt;
     }
@@ -385,7 +385,7 @@ bool ReadAnniversary(Reader& r, icalcomponent* comp, const LocalTime& start,
     if (lunarRule) {
         anniversary = ReadLunarRule(r, *rule, start, why);
     } else if (hasRdates && !rule) {
-        const std::vector<CivilDate> dates = DatesOf(r, comp, ICAL_RDATE_PROPERTY, why);
+        const std::vector<ExchangeDate> dates = DatesOf(r, comp, ICAL_RDATE_PROPERTY, why);
         if (why.empty())
             anniversary = ReadLunarDates(r, start, dates);
         if (!anniversary && why.empty())
@@ -547,11 +547,11 @@ void ReadOverrides(Reader& r, const std::map<std::string, std::vector<icalcompon
     }
 }
 
-std::optional<CivilDate> DateOf(Reader& r, icalcomponent* comp, icalproperty_kind kind, Reason& why)
+std::optional<ExchangeDate> DateOf(Reader& r, icalcomponent* comp, icalproperty_kind kind, Reason& why)
 {
     bool isDate = false;
     const std::optional<LocalTime> t = StartOf(r, comp, kind, isDate, why);
-    return t ? std::optional<CivilDate>(t->date) : std::nullopt;
+    return t ? std::optional<ExchangeDate>(t->date) : std::nullopt;
 }
 
 void ReadTodo(Reader& r, icalcomponent* comp)
@@ -579,7 +579,7 @@ void ReadTodo(Reader& r, icalcomponent* comp)
     task.isPrivate = IsPrivate(comp);
     task.categories = CategoriesOf(comp);
     if (icalproperty* ruleProp = icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY)) {
-        const std::optional<CivilDate> anchor = task.start ? task.start : task.due;
+        const std::optional<ExchangeDate> anchor = task.start ? task.start : task.due;
         if (!anchor)
             return Problem(r, task.uid, "a recurring task without DTSTART or DUE");
         const icalrecurrencetype rule = icalproperty_get_rrule(ruleProp);

@@ -1,6 +1,8 @@
 // tools/calendar-exchange/ics_support.cpp: libical parsing, zones and civil dates.
 #include "tools/calendar-exchange/ics_support.h"
 
+#include "pim/calendar/gregorian.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -88,34 +90,28 @@ LocalTime ToDeviceTime(icaltimetype value, icaltimezone* device)
     return t;
 }
 
-long DaysFromCivil(const CivilDate& date)
+namespace {
+
+const int64_t kEpoch = DayNumber(1970, 1, 1);
+
+} // namespace
+
+long DaysFromCivil(const ExchangeDate& date)
 {
-    // Counting years from March, so the leap day ends a year.
-    const long y = date.year - (date.month <= 2);
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;                                        // [0, 399]
-    const long doy = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;               // [0, 146096]
-    return era * 146097 + doe - 719468;
+    return static_cast<long>(DayNumber(date.year, date.month, date.day) - kEpoch);
 }
 
-CivilDate CivilFromDays(long days)
+ExchangeDate CivilFromDays(long days)
 {
-    days += 719468;
-    const long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long doe = days - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {static_cast<int>(yoe + era * 400 + (month <= 2)), month, day};
+    const CivilDate date = DateOfDayNumber(days + kEpoch);
+    return {date.year, date.month, date.day};
 }
 
-int WeekdayOf(const CivilDate& date)
+int WeekdayOf(const ExchangeDate& date)
 {
-    const long days = DaysFromCivil(date);                                 // 1970-01-01 a Thursday
-    return static_cast<int>(((days % 7) + 11) % 7);
+    // Serial day 1, 1 January of year 1, is a Monday by the Gregorian rule.
+    const int64_t n = DayNumber(date.year, date.month, date.day);
+    return static_cast<int>(n - 7 * FloorDiv(n, 7));
 }
 
 long long MinutesBetween(const LocalTime& a, const LocalTime& b)

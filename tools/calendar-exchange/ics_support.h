@@ -30,10 +30,10 @@ bool ResolveZone(icalcomponent* comp, icalproperty* prop, icaltimetype& value);
 LocalTime ToDeviceTime(icaltimetype value, icaltimezone* device);
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
-long DaysFromCivil(const CivilDate& date);
-CivilDate CivilFromDays(long days);
+long DaysFromCivil(const ExchangeDate& date);
+ExchangeDate CivilFromDays(long days);
 // 0 Sunday .. 6 Saturday.
-int WeekdayOf(const CivilDate& date);
+int WeekdayOf(const ExchangeDate& date);
 // Minutes from A to B (negative when B is earlier).
 long long MinutesBetween(const LocalTime& a, const LocalTime& b);
 LocalTime AddMinutes(const LocalTime& t, long long minutes);

@@ -17,7 +17,7 @@ struct Writer {
     bool zoneUsed = false;
 };
 
-icaltimetype DateValue(const CivilDate& date)
+icaltimetype DateValue(const ExchangeDate& date)
 {
     icaltimetype t = icaltime_null_date();
     t.year = date.year;
@@ -193,7 +193,7 @@ void WriteEvent(Writer& w, const ExchangeEvent& e)
     if (!e.repeat)
         return;
     AddRule(comp, RuleText(w, *e.repeat, e.allDay));
-    for (const CivilDate& day : e.deleted) {
+    for (const ExchangeDate& day : e.deleted) {
         const icaltimetype value = e.allDay ? DateValue(day) : TimeValue(w, {day, e.start.hour, e.start.minute});
         icalcomponent_add_property(comp, WithZone(w, icalproperty_new_exdate(value), e.allDay));
     }
@@ -236,10 +236,10 @@ void WriteTask(Writer& w, const ExchangeTask& t)
 
 // The solar date of the lunar month and day in lunar year YEAR or, where that year lacks the
 // day, in the next year that has it.
-std::optional<CivilDate> SolarOfLunar(const Writer& w, int year, int month, int day)
+std::optional<ExchangeDate> SolarOfLunar(const Writer& w, int year, int month, int day)
 {
     for (int y = year; y < year + 4; ++y)
-        if (std::optional<CivilDate> solar = w.options.lunar.toSolar({y, month, day}))
+        if (std::optional<ExchangeDate> solar = w.options.lunar.toSolar({y, month, day}))
             return solar;
     return std::nullopt;
 }
@@ -252,7 +252,7 @@ std::string Digits2(int n)
 void WriteAnniversary(Writer& w, const ExchangeAnniversary& a)
 {
     const int year = a.year ? a.year : w.options.firstYear;
-    std::optional<CivilDate> start;
+    std::optional<ExchangeDate> start;
     if (a.lunar) {
         start = SolarOfLunar(w, year, a.month, a.day);
     } else {
@@ -260,7 +260,7 @@ void WriteAnniversary(Writer& w, const ExchangeAnniversary& a)
         int y = year;
         while (a.month == 2 && a.day == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)))
             ++y;
-        start = CivilDate{y, a.month, a.day};
+        start = ExchangeDate{y, a.month, a.day};
     }
     if (!start)
         return;
@@ -291,7 +291,7 @@ void WriteAnniversary(Writer& w, const ExchangeAnniversary& a)
         AddMark(comp, "X-NOONLIT-YEAR", std::to_string(a.year));
     const int first = std::max(year, w.options.firstYear);
     for (int y = first; y < first + w.options.years; ++y) {
-        const std::optional<CivilDate> solar = w.options.lunar.toSolar({y, a.month, a.day});
+        const std::optional<ExchangeDate> solar = w.options.lunar.toSolar({y, a.month, a.day});
         if (!solar || *solar == *start)
             continue;
         icaldatetimeperiodtype period {};

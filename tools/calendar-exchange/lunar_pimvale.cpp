@@ -5,25 +5,25 @@
 
 namespace {
 
-std::optional<CivilDate> ToLunar(const CivilDate& solar)
+std::optional<ExchangeDate> ToLunar(const ExchangeDate& solar)
 {
-    CivilDate lunar;
+    ExchangeDate lunar;
     PVL_Sol2Lun(solar.year, solar.month, solar.day, lunar.year, lunar.month, lunar.day);
     if (lunar.year == 0)
         return std::nullopt;
     return lunar;
 }
 
-std::optional<CivilDate> ToSolar(const CivilDate& lunar)
+std::optional<ExchangeDate> ToSolar(const ExchangeDate& lunar)
 {
-    CivilDate solar;
+    ExchangeDate solar;
     PVL_Lun2Sol(lunar.year, lunar.month, lunar.day, solar.year, solar.month, solar.day);
     if (solar.year == 0)
         return std::nullopt;
     // The conversion runs a day past the month's end on into the next month: such a day is not
     // in that year. A leap month of the same number gives the same lunar triple back, which is
     // the regular month's date here.
-    const std::optional<CivilDate> back = ToLunar(solar);
+    const std::optional<ExchangeDate> back = ToLunar(solar);
     if (!back || back->month != lunar.month || back->day != lunar.day)
         return std::nullopt;
     return solar;

@@ -133,7 +133,7 @@ std::string Part(const std::vector<std::string>& parts, size_t index)
 }
 
 // YYYY-MM-DD or YYYYMMDD, a time part after it ignored.
-std::optional<CivilDate> DateValue(std::string_view value)
+std::optional<ExchangeDate> DateValue(std::string_view value)
 {
     std::string digits;
     for (char c : value.substr(0, value.find('T'))) {
@@ -144,7 +144,7 @@ std::optional<CivilDate> DateValue(std::string_view value)
     }
     if (digits.size() != 8)
         return std::nullopt;
-    CivilDate date {std::stoi(digits.substr(0, 4)), std::stoi(digits.substr(4, 2)),
+    ExchangeDate date {std::stoi(digits.substr(0, 4)), std::stoi(digits.substr(4, 2)),
                     std::stoi(digits.substr(6, 2))};
     if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31)
         return std::nullopt;
@@ -191,7 +191,7 @@ bool Apply(const ContentLine& line, ExchangeContact& c)
     } else if (n == "NOTE") {
         c.note = Text(line.value);
     } else if (n == "BDAY" || n == "X-ANNIVERSARY" || n == "ANNIVERSARY") {
-        const std::optional<CivilDate> date = DateValue(line.value);
+        const std::optional<ExchangeDate> date = DateValue(line.value);
         if (!date)
             return false;
         const bool lunar = HasParam(line, "X-NOONLIT-LUNAR=TRUE");
@@ -246,7 +246,7 @@ void AddText(std::string& out, const std::string& name, const std::string& value
         AddLine(out, name + ":" + Escape(value));
 }
 
-void AddDate(std::string& out, const char* name, const std::optional<CivilDate>& date, bool lunar)
+void AddDate(std::string& out, const char* name, const std::optional<ExchangeDate>& date, bool lunar)
 {
     if (!date)
         return;

@@ -15,6 +15,7 @@
 #include "pimvale/pimvale.h"
 #include "tools/calendar-exchange/ics_support.h"
 #include "tools/noonlit-pim/pim_items.h"
+#include "tools/noonlit-pim/pim_text.h"
 
 namespace {
 
@@ -41,26 +42,11 @@ private:
     T* m_p = nullptr;
 };
 
-class Text {
-public:
-    explicit Text(const std::string& utf8) : m_text(SysAllocString(Utf8ToWide(utf8).c_str())) {}
-    Text(const Text&) = delete;
-    ~Text() { SysFreeString(m_text); }
-    operator BSTR() const { return m_text; }
-
-private:
-    BSTR m_text;
-};
-
 template<typename Get>
 std::string ReadText(Get get)
 {
     BSTR text = nullptr;
-    if (FAILED(get(&text)) || !text)
-        return {};
-    std::string out = WideToUtf8(text);
-    SysFreeString(text);
-    return out;
+    return SUCCEEDED(get(&text)) ? Take(text) : std::string();
 }
 
 constexpr long kDateEpoch = -25569;   // 1899-12-30 in days since 1970-01-01
@@ -70,7 +56,7 @@ DATE ToDate(const LocalTime& t)
     return static_cast<double>(DaysFromCivil(t.date) - kDateEpoch) + (t.hour * 60 + t.minute) / 1440.0;
 }
 
-DATE ToDate(const CivilDate& d)
+DATE ToDate(const ExchangeDate& d)
 {
     return ToDate(LocalTime{d, 0, 0});
 }
@@ -81,7 +67,7 @@ LocalTime FromDate(DATE date)
     return AddMinutes(LocalTime{CivilFromDays(kDateEpoch), 0, 0}, minutes);
 }
 
-std::optional<CivilDate> OptionalDate(DATE date)
+std::optional<ExchangeDate> OptionalDate(DATE date)
 {
     if (date <= 0 || date >= kNoDate)
         return std::nullopt;
@@ -337,22 +323,6 @@ bool EachItem(IPOutlookApp* app, int folderNumber, Visit visit)
     return true;
 }
 
-template<typename T>
-T* As(IDispatch* item, const IID& iid)
-{
-    T* out = nullptr;
-    return SUCCEEDED(item->QueryInterface(iid, reinterpret_cast<void**>(&out))) ? out : nullptr;
-}
-
-template<size_t N>
-std::string FieldText(const WCHAR (&field)[N])
-{
-    size_t length = 0;
-    while (length < N && field[length])
-        ++length;
-    return WideToUtf8(std::u16string_view(field, length));
-}
-
 ExchangeAnniversary FromNode(const _stAnniversaryNode& node, const UidTable& uids)
 {
     ExchangeAnniversary a;
@@ -451,7 +421,7 @@ bool WriteOccurrences(IAppointment* apt, const ExchangeEvent& e, const Check& ch
     if (!check(apt->GetRecurrencePattern(&p), "recurrence"))
         return false;
     const double time = (e.start.hour * 60 + e.start.minute) / 1440.0;
-    for (const CivilDate& day : e.deleted) {
+    for (const ExchangeDate& day : e.deleted) {
         Ref<IAppointment> occurrence;
         if (!check(p->GetOccurrence(ToDate(day) + time, &occurrence), "deleted occurrence") ||
             !check(occurrence->Delete(), "deleted occurrence"))
@@ -461,7 +431,7 @@ bool WriteOccurrences(IAppointment* apt, const ExchangeEvent& e, const Check& ch
         Ref<IAppointment> occurrence;
         if (!check(p->GetOccurrence(ToDate(c.originalDate) + time, &occurrence), "changed occurrence"))
             return false;
-        const Text subject(c.summary), location(c.location), note(c.note);
+        const Bstr subject(c.summary), location(c.location), note(c.note);
         if (!check(occurrence->put_Start(ToDate(c.start)), "occurrence start") ||
             !check(occurrence->put_Duration(c.minutes), "occurrence duration") ||
             !check(occurrence->put_Subject(subject), "occurrence subject") ||
@@ -484,7 +454,7 @@ bool WriteRecipients(IAppointment* apt, const std::vector<Attendee>& attendees, 
             return false;
     for (const Attendee& a : attendees) {
         Ref<IRecipient> r;
-        const Text name(a.name), address(a.address);
+        const Bstr name(a.name), address(a.address);
         if (!check(recipients->Add(name, &r), "attendees") || !check(r->put_Address(address), "attendee address"))
             return false;
     }
@@ -494,7 +464,7 @@ bool WriteRecipients(IAppointment* apt, const std::vector<Attendee>& attendees, 
 bool WriteAppointment(IAppointment* apt, const ExchangeEvent& e, std::string& problem, CEOID& oid)
 {
     const Check check {problem, e.uid};
-    const Text subject(e.summary), location(e.location), note(e.note), categories(JoinNames(e.categories));
+    const Bstr subject(e.summary), location(e.location), note(e.note), categories(JoinNames(e.categories));
     bool ok = check(apt->put_Subject(subject), "summary") && check(apt->put_Location(location), "location") &&
               check(apt->put_Body(note), "description") &&
               check(apt->put_AllDayEvent(e.allDay ? VARIANT_TRUE : VARIANT_FALSE), "all-day mark") &&
@@ -515,7 +485,7 @@ bool WriteAppointment(IAppointment* apt, const ExchangeEvent& e, std::string& pr
 bool WriteTask(ITask* task, const ExchangeTask& t, std::string& problem, CEOID& oid)
 {
     const Check check {problem, t.uid};
-    const Text subject(t.summary), note(t.note), categories(JoinNames(t.categories));
+    const Bstr subject(t.summary), note(t.note), categories(JoinNames(t.categories));
     const LONG importance = t.importance == 2 ? olImportanceHigh : t.importance == 0 ? olImportanceLow : olImportanceNormal;
     bool ok = check(task->put_Subject(subject), "summary") && check(task->put_Body(note), "description") &&
               check(task->put_StartDate(t.start ? ToDate(*t.start) : kNoDate), "start") &&
@@ -524,7 +494,7 @@ bool WriteTask(ITask* task, const ExchangeTask& t, std::string& problem, CEOID& 
               check(task->put_Sensitivity(t.isPrivate ? olPrivate : olNormal), "class") &&
               MakeCategories(t.categories, check) && check(task->put_Categories(categories), "categories");
     if (ok && t.repeat) {
-        const std::optional<CivilDate> anchor = t.start ? t.start : t.due;
+        const std::optional<ExchangeDate> anchor = t.start ? t.start : t.due;
         ok = anchor && WritePattern(task, t.repeat, ToDate(*anchor), check);
     } else if (ok) {
         ok = WritePattern(task, std::nullopt, 0, check);
@@ -538,19 +508,10 @@ bool WriteTask(ITask* task, const ExchangeTask& t, std::string& problem, CEOID& 
     return ok;
 }
 
-template<size_t N>
-void CopyFieldText(WCHAR (&field)[N], const std::string& utf8)
-{
-    const std::u16string text = Utf8ToWide(utf8);
-    const size_t length = std::min(text.size(), N - 1);
-    std::copy_n(text.begin(), length, field);
-    field[length] = 0;
-}
-
 _stAnniversaryNode ToNode(const ExchangeAnniversary& a)
 {
     _stAnniversaryNode node {};
-    CopyFieldText(node.szTitle, a.title);
+    CopyFieldText(node.szTitle, Utf8ToWide(a.title));
     node.nMonth = a.month;
     node.nDay = a.day;
     node.bSolar = !a.lunar;
@@ -654,7 +615,7 @@ bool StoreItems(IPOutlookApp* app, int itemType, const IID& iid, const char16_t*
         }
         // The UID goes into the item's own tag, saved with it in the same write.
         IItemTags* tags = As<IItemTags>(item.get(), IID_IItemTags);
-        const Text uid(record.uid);
+        const Bstr uid(record.uid);
         const bool tagged = tags && SUCCEEDED(tags->PutTagText(kTagExchangeUid, uid));
         if (tags)
             tags->Release();
@@ -669,6 +630,29 @@ bool StoreItems(IPOutlookApp* app, int itemType, const IID& iid, const char16_t*
             return false;
         }
         ++(existing ? counts.updated : counts.added);
+    }
+    return true;
+}
+
+// Runs WORK in one store transaction: a failure anywhere leaves the device as it was.
+template<typename Work>
+bool InOneTransaction(std::string& problem, Work work)
+{
+    Store* store = Store::Get();
+    if (!store) {
+        problem = "the device's store cannot be opened";
+        return false;
+    }
+    Transaction tx(*store);
+    if (!tx.Ok()) {
+        problem = "the device's store is busy";
+        return false;
+    }
+    if (!work())
+        return false;
+    if (!tx.Commit()) {
+        problem = "the device's store could not keep the import (is the disk full?)";
+        return false;
     }
     return true;
 }
@@ -709,35 +693,21 @@ bool StoreCalendar(IPOutlookApp* app, const ExchangeCalendar& calendar, Exchange
                    std::string& problem)
 {
     PVL_ANNI_GetSize();   // makes the anniversary database on a device that has none yet
-    Store* store = Store::Get();
-    if (!store) {
-        problem = "the device's store cannot be opened";
-        return false;
-    }
-    // One transaction: a failure anywhere leaves the device as it was.
-    Transaction tx(*store);
-    if (!tx.Ok()) {
-        problem = "the device's store is busy";
-        return false;
-    }
     std::vector<ExchangeEvent> events;
     for (const ExchangeEvent& e : calendar.events)
         events.push_back(AsStored(e));
     ExchangeCounts local;
-    const bool ok =
-        StoreItems<ExchangeEvent, IAppointment>(app, olAppointmentItem, IID_IAppointment, kAppointmentsDb, events,
-                                                [](IAppointment* a, const UidTable& u) { return ReadAppointment(a, u); },
-                                                WriteAppointment, local, problem) &&
-        StoreItems<ExchangeTask, ITask>(app, olTaskItem, IID_ITask, kTasksDb, calendar.tasks,
-                                        [](ITask* t, const UidTable& u) { return ReadTask(t, u); }, WriteTask,
-                                        local, problem) &&
-        StoreAnniversaries(calendar.anniversaries, local, problem);
-    if (!ok)
+    if (!InOneTransaction(problem, [&] {
+            return StoreItems<ExchangeEvent, IAppointment>(
+                       app, olAppointmentItem, IID_IAppointment, kAppointmentsDb, events,
+                       [](IAppointment* a, const UidTable& u) { return ReadAppointment(a, u); },
+                       WriteAppointment, local, problem) &&
+                   StoreItems<ExchangeTask, ITask>(app, olTaskItem, IID_ITask, kTasksDb, calendar.tasks,
+                                                   [](ITask* t, const UidTable& u) { return ReadTask(t, u); },
+                                                   WriteTask, local, problem) &&
+                   StoreAnniversaries(calendar.anniversaries, local, problem);
+        }))
         return false;
-    if (!tx.Commit()) {
-        problem = "the device's store could not keep the import (is the disk full?)";
-        return false;
-    }
     counts = local;
     return true;
 }
@@ -776,7 +746,7 @@ bool WriteContact(IContact* contact, const ExchangeContact& c, std::string& prob
     bool ok = true;
 #define WRITE_TEXT(Name, field)                                                      \
     if (ok) {                                                                        \
-        const Text value(c.field);                                                   \
+        const Bstr value(c.field);                                                   \
         ok = check(contact->put_##Name(value), #field);                              \
     }
     EXCHANGE_CONTACT_TEXTS(WRITE_TEXT)
@@ -819,28 +789,16 @@ bool ReadDeviceContacts(IPOutlookApp* app, std::vector<ExchangeContact>& out, st
 bool StoreContacts(IPOutlookApp* app, const std::vector<ExchangeContact>& contacts, ExchangeCounts& counts,
                    std::string& problem)
 {
-    Store* store = Store::Get();
-    if (!store) {
-        problem = "the device's store cannot be opened";
-        return false;
-    }
-    Transaction tx(*store);
-    if (!tx.Ok()) {
-        problem = "the device's store is busy";
-        return false;
-    }
     std::vector<ExchangeContact> stored;
     for (const ExchangeContact& c : contacts)
         stored.push_back(AsStored(c));
     ExchangeCounts local;
-    if (!StoreItems<ExchangeContact, IContact>(app, olContactItem, IID_IContact, kContactsDb, stored,
-                                               [](IContact* c, const UidTable& u) { return ReadContact(c, u); },
-                                               WriteContact, local, problem))
+    if (!InOneTransaction(problem, [&] {
+            return StoreItems<ExchangeContact, IContact>(
+                app, olContactItem, IID_IContact, kContactsDb, stored,
+                [](IContact* c, const UidTable& u) { return ReadContact(c, u); }, WriteContact, local, problem);
+        }))
         return false;
-    if (!tx.Commit()) {
-        problem = "the device's store could not keep the import (is the disk full?)";
-        return false;
-    }
     counts = local;
     return true;
 }

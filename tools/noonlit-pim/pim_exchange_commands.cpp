@@ -160,28 +160,28 @@ int Import(const ImportArgs& args, ToolCli::Run& r)
 }
 
 // Whether an event has an occurrence that may fall in [first, last].
-bool Touches(const ExchangeEvent& e, const CivilDate& first, const CivilDate& last)
+bool Touches(const ExchangeEvent& e, const ExchangeDate& first, const ExchangeDate& last)
 {
-    const CivilDate end = AddMinutes(e.start, std::max(0, e.minutes - 1)).date;
+    const ExchangeDate end = AddMinutes(e.start, std::max(0, e.minutes - 1)).date;
     if (!e.repeat)
         return !(end < first) && !(last < e.start.date);
     return !(last < e.start.date) && !(e.repeat->until && *e.repeat->until < first);
 }
 
-bool TaskTouches(const ExchangeTask& t, const CivilDate& first, const CivilDate& last)
+bool TaskTouches(const ExchangeTask& t, const ExchangeDate& first, const ExchangeDate& last)
 {
-    const std::optional<CivilDate> day = t.due ? t.due : t.start;
+    const std::optional<ExchangeDate> day = t.due ? t.due : t.start;
     if (!day)
         return true;
     return t.repeat ? !(last < *day) : !(*day < first) && !(last < *day);
 }
 
-std::optional<CivilDate> ParseDay(const std::string& text)
+std::optional<ExchangeDate> ParseDay(const std::string& text)
 {
     int y = 0, m = 0, d = 0;
     if (std::sscanf(text.c_str(), "%d-%d-%d", &y, &m, &d) != 3)
         return std::nullopt;
-    return CivilDate {y, m, d};
+    return ExchangeDate {y, m, d};
 }
 
 int Export(const ExportArgs& args, ToolCli::Run& r)
@@ -209,8 +209,8 @@ int Export(const ExportArgs& args, ToolCli::Run& r)
     SYSTEMTIME now {};
     GetLocalTime(&now);
     if (!args.from.empty()) {
-        const CivilDate first = *ParseDay(args.from);
-        const CivilDate last = CivilFromDays(DaysFromCivil(first) + std::max(1, args.days) - 1);
+        const ExchangeDate first = *ParseDay(args.from);
+        const ExchangeDate last = CivilFromDays(DaysFromCivil(first) + std::max(1, args.days) - 1);
         std::erase_if(calendar.events, [&](const ExchangeEvent& e) { return !Touches(e, first, last); });
         std::erase_if(calendar.tasks, [&](const ExchangeTask& t) { return !TaskTouches(t, first, last); });
     }

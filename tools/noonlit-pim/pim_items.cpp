@@ -12,34 +12,9 @@
 #include "device/db/local_memory.h"
 #include "device/pim/pim_registration.h"
 #include "device/pim/pim_tags.h"
+#include "tools/noonlit-pim/pim_text.h"
 
 namespace {
-
-// A BSTR for the call's duration.
-class Bstr {
-public:
-    explicit Bstr(const std::string& utf8) : m_text(SysAllocString(Utf8ToWide(utf8).c_str())) {}
-    ~Bstr() { SysFreeString(m_text); }
-    Bstr(const Bstr&) = delete;
-    operator BSTR() const { return m_text; }
-
-private:
-    BSTR m_text;
-};
-
-std::string Take(BSTR text)
-{
-    std::string out = text ? WideToUtf8(text) : std::string();
-    SysFreeString(text);
-    return out;
-}
-
-template<typename T>
-T* As(IDispatch* item, const IID& iid)
-{
-    T* out = nullptr;
-    return SUCCEEDED(item->QueryInterface(iid, reinterpret_cast<void**>(&out))) ? out : nullptr;
-}
 
 // Every value written is checked: a value the object model refuses (too long, out of range) is
 // named, and nothing is saved.

@@ -1,6 +1,8 @@
 // tools/noonlit-pim/pimvale_session.cpp: anniversaries and agendas through Pimvale.
 #include "tools/noonlit-pim/pimvale_session.h"
 
+#include "tools/noonlit-pim/pim_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -17,24 +19,6 @@ constexpr uint32_t kKindAnniversaries = 0x10;
 constexpr uint32_t kChangeTitle = 1u << 0, kChangeDate = 1u << 1, kChangeSolar = 1u << 3, kChangeSpecial = 1u << 4;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-
-// The text of a fixed field (up to its terminator), and a text cut into one.
-template<size_t N>
-std::string FieldText(const WCHAR (&field)[N])
-{
-    size_t length = 0;
-    while (length < N && field[length])
-        ++length;
-    return WideToUtf8(std::u16string_view(field, length));
-}
-
-template<size_t N>
-void CopyFieldText(WCHAR (&field)[N], std::u16string_view text)
-{
-    size_t length = std::min(text.size(), N - 1);
-    std::copy_n(text.begin(), length, field);
-    field[length] = 0;
-}
 
 struct Ymd {
     int year = 0, month = 0, day = 0;

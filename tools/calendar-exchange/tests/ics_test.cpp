@@ -69,9 +69,9 @@ TEST(IcsRead, TakesTheWorkCalendarFieldByField)
     EXPECT_EQ(RepeatKind::Weekly, weekly.repeat->kind);
     EXPECT_EQ(0b0001010, weekly.repeat->dayMask);              // Monday and Wednesday
     EXPECT_FALSE(weekly.repeat->until);
-    EXPECT_EQ((std::vector<CivilDate>{{2026, 1, 14}}), weekly.deleted);
+    EXPECT_EQ((std::vector<ExchangeDate>{{2026, 1, 14}}), weekly.deleted);
     ASSERT_EQ(1u, weekly.changed.size());
-    EXPECT_EQ((CivilDate{2026, 1, 19}), weekly.changed[0].originalDate);
+    EXPECT_EQ((ExchangeDate{2026, 1, 19}), weekly.changed[0].originalDate);
     EXPECT_EQ((LocalTime{{2026, 1, 20}, 14, 0}), weekly.changed[0].start);
     EXPECT_EQ(90, weekly.changed[0].minutes);
 
@@ -83,18 +83,18 @@ TEST(IcsRead, TakesTheWorkCalendarFieldByField)
     EXPECT_EQ(RepeatKind::MonthlyNth, review.repeat->kind);
     EXPECT_EQ(2, review.repeat->instance);
     EXPECT_EQ(1 << 2, review.repeat->dayMask);
-    EXPECT_EQ((CivilDate{2026, 12, 31}), review.repeat->until);
+    EXPECT_EQ((ExchangeDate{2026, 12, 31}), review.repeat->until);
 
     const ExchangeEvent& trip = r.calendar.events[2];
     EXPECT_TRUE(trip.allDay);
-    EXPECT_EQ((CivilDate{2026, 3, 2}), trip.start.date);
+    EXPECT_EQ((ExchangeDate{2026, 3, 2}), trip.start.date);
     EXPECT_EQ(3 * 1440, trip.minutes);
 
     ASSERT_EQ(3u, r.calendar.tasks.size());
     EXPECT_EQ(2, r.calendar.tasks[0].importance);
-    EXPECT_EQ((CivilDate{2026, 1, 9}), r.calendar.tasks[0].due);
+    EXPECT_EQ((ExchangeDate{2026, 1, 9}), r.calendar.tasks[0].due);
     EXPECT_TRUE(r.calendar.tasks[1].complete);
-    EXPECT_EQ((CivilDate{2026, 1, 20}), r.calendar.tasks[1].completed);
+    EXPECT_EQ((ExchangeDate{2026, 1, 20}), r.calendar.tasks[1].completed);
     EXPECT_EQ(0, r.calendar.tasks[1].importance);
     EXPECT_TRUE(r.calendar.tasks[1].isPrivate);
     ASSERT_TRUE(r.calendar.tasks[2].repeat);
@@ -171,7 +171,7 @@ TEST(IcsWrite, LunarDatesLandOnTheirSolarDaysFrom1900To2040)
             for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
                  p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY), ++dates) {
                 const icaltimetype t = icalproperty_get_rdate(p).time;
-                const std::optional<CivilDate> back = lunar.toLunar({t.year, t.month, t.day});
+                const std::optional<ExchangeDate> back = lunar.toLunar({t.year, t.month, t.day});
                 ASSERT_TRUE(back);
                 EXPECT_EQ(month, back->month);
                 EXPECT_EQ(day, back->day);
@@ -188,7 +188,7 @@ TEST(IcsWrite, LunarDatesLandOnTheirSolarDaysFrom1900To2040)
         }
     }
     // 설날 2017 by the official calendar is 28 January.
-    EXPECT_EQ((CivilDate{2017, 1, 28}), lunar.toSolar({2017, 1, 1}));
+    EXPECT_EQ((ExchangeDate{2017, 1, 28}), lunar.toSolar({2017, 1, 1}));
 }
 
 TEST(IcsRead, ConvertsZonesToTheDeviceTime)
@@ -203,6 +203,20 @@ TEST(IcsRead, ConvertsZonesToTheDeviceTime)
     EXPECT_EQ((LocalTime{{2027, 1, 1}, 5, 0}), r.calendar.events[1].start);    // into the new year
     EXPECT_EQ((LocalTime{{2026, 7, 1}, 9, 0}), r.calendar.events[2].start);
     EXPECT_EQ(30, r.calendar.events[2].minutes);
+}
+
+// A weekly rule without BYDAY repeats on DTSTART's weekday.
+TEST(IcsRead, AWeeklyRuleWithoutDaysTakesTheStartsWeekday)
+{
+    struct Case { const char* start; int mask; };
+    const Case cases[] = {{"20260701", 1 << 3}, {"20040604", 1 << 5}, {"19000101", 1 << 1}, {"20270103", 1 << 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        const IcsReadResult r = ReadIcs(
+            Calendar(Event("w", std::string("DTSTART;VALUE=DATE:") + c.start + "\r\nRRULE:FREQ=WEEKLY\r\n")), Seoul());
+        ASSERT_EQ(1u, r.calendar.events.size());
+        EXPECT_EQ(c.mask, r.calendar.events[0].repeat->dayMask);
+    }
 }
 
 TEST(IcsRead, ReportsWhatTheDeviceCannotHoldAndTakesTheRest)

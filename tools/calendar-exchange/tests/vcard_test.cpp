@@ -23,9 +23,9 @@ ExchangeContact Kim()
     c.email2 = "kim@home.example";
     c.webPage = "http://nuri.example/a,b";
     c.note = "메모, 첫 줄\n둘째 줄\\끝";
-    c.birthday = CivilDate{1958, 3, 12};
+    c.birthday = ExchangeDate{1958, 3, 12};
     c.birthdayLunar = true;
-    c.anniversary = CivilDate{1985, 10, 5};
+    c.anniversary = ExchangeDate{1985, 10, 5};
     return c;
 }
 
@@ -56,7 +56,7 @@ TEST(Vcard, ReadsOtherProgramsTypesAndGroups)
     EXPECT_EQ("010-9", r.contacts[0].mobilePhone);
     EXPECT_EQ("02-1", r.contacts[0].businessPhone);
     EXPECT_EQ("a@b.example", r.contacts[0].email1);
-    EXPECT_EQ((CivilDate{1980, 2, 29}), r.contacts[0].birthday);
+    EXPECT_EQ((ExchangeDate{1980, 2, 29}), r.contacts[0].birthday);
     EXPECT_FALSE(r.contacts[0].birthdayLunar);
 }
 
