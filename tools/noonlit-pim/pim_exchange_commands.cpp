@@ -102,11 +102,30 @@ void ReportLeftOut(const std::vector<ExchangeProblem>& problems, ToolCli::Run& r
         r.err << "noonlit-pim: left out " << (p.uid.empty() ? "(no UID)" : p.uid) << ": " << p.reason << "\n";
 }
 
-int Finish(const ExchangeCounts& counts, size_t leftOut, ToolCli::Run& r)
+// Reports what a file left out, then stores what it holds with STORE (refused whole under
+// --strict when anything was left out): the exit code, with the counts or the reason.
+template<typename Store>
+int StoreRead(const std::string& file, bool readable, const std::string& error,
+              const std::vector<ExchangeProblem>& problems, bool strict, ToolCli::Run& r, Store store)
 {
+    if (!readable) {
+        r.err << "noonlit-pim: " << file << ": " << error << "\n";
+        return kExitFailed;
+    }
+    ReportLeftOut(problems, r);
+    if (strict && !problems.empty()) {
+        r.err << "noonlit-pim: nothing imported (--strict)\n";
+        return kExitFailed;
+    }
+    ExchangeCounts counts;
+    std::string problem;
+    if (!store(counts, problem)) {
+        r.err << "noonlit-pim: nothing imported: " << problem << "\n";
+        return kExitFailed;
+    }
     r.out << "imported: " << counts.added << " added, " << counts.updated << " updated, " << counts.unchanged
-          << " unchanged, " << leftOut << " left out\n";
-    return leftOut ? kExitLeftOut : 0;
+          << " unchanged, " << problems.size() << " left out\n";
+    return problems.empty() ? 0 : kExitLeftOut;
 }
 
 int Import(const ImportArgs& args, ToolCli::Run& r)
@@ -117,46 +136,26 @@ int Import(const ImportArgs& args, ToolCli::Run& r)
     Session session;
     if (!session.Start(r.err))
         return kExitFailed;
-    std::string problem;
-    ExchangeCounts counts;
     if (IsVcard(args.file, text)) {
         const VcardReadResult cards = ReadVcards(text);
-        if (!cards.readable) {
-            r.err << "noonlit-pim: " << args.file << ": " << cards.error << "\n";
-            return kExitFailed;
-        }
-        ReportLeftOut(cards.problems, r);
-        if (args.strict && !cards.problems.empty()) {
-            r.err << "noonlit-pim: nothing imported (--strict)\n";
-            return kExitFailed;
-        }
-        if (!StoreContacts(session.App(), cards.contacts, counts, problem)) {
-            r.err << "noonlit-pim: nothing imported: " << problem << "\n";
-            return kExitFailed;
-        }
-        return Finish(counts, cards.problems.size(), r);
+        return StoreRead(args.file, cards.readable, cards.error, cards.problems, args.strict, r,
+                         [&](ExchangeCounts& counts, std::string& problem) {
+                             return StoreContacts(session.App(), cards.contacts, counts, problem);
+                         });
     }
     IcsReadOptions options;
     options.deviceZone = DeviceZoneName();
     options.lunar = PimvaleLunar();
     const IcsReadResult calendar = ReadIcs(text, options);
-    if (!calendar.readable) {
-        r.err << "noonlit-pim: " << args.file << ": " << calendar.error << "\n";
-        return kExitFailed;
-    }
-    ReportLeftOut(calendar.problems, r);
-    if (args.strict && !calendar.problems.empty()) {
-        r.err << "noonlit-pim: nothing imported (--strict)\n";
-        return kExitFailed;
-    }
     PimvaleSession pim;
-    if (!pim.Start(kKindAnniversaries, 0, 0, 0, r.err))
-        return kExitFailed;
-    if (!StoreCalendar(session.App(), calendar.calendar, counts, problem)) {
-        r.err << "noonlit-pim: nothing imported: " << problem << "\n";
-        return kExitFailed;
-    }
-    return Finish(counts, calendar.problems.size(), r);
+    return StoreRead(args.file, calendar.readable, calendar.error, calendar.problems, args.strict, r,
+                     [&](ExchangeCounts& counts, std::string& problem) {
+                         if (!pim.Start(kKindAnniversaries, 0, 0, 0, r.err)) {
+                             problem = "Pimvale cannot be started";
+                             return false;
+                         }
+                         return StoreCalendar(session.App(), calendar.calendar, counts, problem);
+                     });
 }
 
 // Whether an event has an occurrence that may fall in [first, last].
