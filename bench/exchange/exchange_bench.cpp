@@ -14,7 +14,7 @@
 #include "device/base/device_folder.h"
 #include "device/base/store.h"
 #include "device/com/bstr.h"
-#include "device/pim/pim_registration.h"
+#include "device/outlook/pim_registration.h"
 #include "tools/calendar-exchange/ics_reader.h"
 #include "tools/calendar-exchange/lunar_pimvale.h"
 #include "tools/noonlit-pim/outlook_session.h"

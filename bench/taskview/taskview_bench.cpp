@@ -15,7 +15,7 @@
 #include "device/base/store.h"
 #include "device/com/bstr.h"
 #include "device/db/object_store.h"
-#include "device/pim/pim_registration.h"
+#include "device/outlook/pim_registration.h"
 #include "device/sys/device_clock.h"
 #include "device/win/window_api.h"
 #include "pim/frame/library.h"

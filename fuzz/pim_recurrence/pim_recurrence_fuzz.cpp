@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "device/pim/recurrence_codec.h"
+#include "device/outlook/recurrence_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

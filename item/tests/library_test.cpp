@@ -9,7 +9,7 @@
 #include "device/base/handle_table.h"
 #include "device/base/winerror.h"
 #include "device/db/object_store.h"
-#include "device/pim/pim_registration.h"
+#include "device/outlook/pim_registration.h"
 #include "device/reg/registry.h"
 #include "device/sys/device_clock.h"
 #include "device/sys/module.h"

@@ -6,7 +6,7 @@
 
 #include "device/base/last_error.h"
 #include "device/com/bstr.h"
-#include "device/pim/pimstore.h"
+#include "device/outlook/pimstore.h"
 #include "pim/store/outlook_access.h"
 #include "pimvale/apt_detail.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "device/pim/pimstore.h"
+#include "device/outlook/pimstore.h"
 
 class CkOutlookAccess {
 public:

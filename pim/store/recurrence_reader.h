@@ -2,7 +2,7 @@
 // object model into the pattern part of its _stRecurrUnit.
 #pragma once
 
-#include "device/pim/pimstore.h"
+#include "device/outlook/pimstore.h"
 #include "pimvale/records.h"
 
 class CkOutlookAccess;

@@ -3,7 +3,7 @@
 
 #include "device/base/last_error.h"
 #include "device/com/com_runtime.h"
-#include "device/pim/pim_registration.h"
+#include "device/outlook/pim_registration.h"
 #include "device/sys/module.h"
 
 Session::~Session()

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "device/pim/pimstore.h"
+#include "device/outlook/pimstore.h"
 
 class Session {
 public:

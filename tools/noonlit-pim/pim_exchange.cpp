@@ -11,7 +11,7 @@
 #include "device/base/store.h"
 #include "device/db/local_memory.h"
 #include "device/db/object_store.h"
-#include "device/pim/pim_tags.h"
+#include "device/outlook/pim_tags.h"
 #include "pimvale/pimvale.h"
 #include "tools/calendar-exchange/ics_support.h"
 #include "tools/noonlit-pim/pim_items.h"

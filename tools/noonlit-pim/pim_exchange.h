@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/pim/pimstore.h"
+#include "device/outlook/pimstore.h"
 #include "tools/calendar-exchange/exchange_model.h"
 
 struct ExchangeCounts {

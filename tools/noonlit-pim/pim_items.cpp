@@ -10,8 +10,8 @@
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/db/local_memory.h"
-#include "device/pim/pim_registration.h"
-#include "device/pim/pim_tags.h"
+#include "device/outlook/pim_registration.h"
+#include "device/outlook/pim_tags.h"
 #include "tools/noonlit-pim/pim_text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/pim/pimstore.h"
+#include "device/outlook/pimstore.h"
 #include "tools/noonlit-pim/pim_args.h"
 #include "tools/noonlit-pim/pim_output.h"
 

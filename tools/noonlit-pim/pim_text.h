@@ -8,7 +8,7 @@
 
 #include "device/base/codepage.h"
 #include "device/com/bstr.h"
-#include "device/pim/pimstore.h"
+#include "device/outlook/pimstore.h"
 
 // A BSTR of a UTF-8 text for the call's duration.
 class Bstr {

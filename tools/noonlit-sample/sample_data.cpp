@@ -9,7 +9,7 @@
 #include "device/com/com_runtime.h"
 #include "device/com/variant_time.h"
 #include "device/fs/file_api.h"
-#include "device/pim/pimstore.h"
+#include "device/outlook/pimstore.h"
 #include "device/sys/system_time.h"
 #include "device/win/window_api.h"
 #include "pimvale/pimvale.h"

@@ -8,7 +8,7 @@
 
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
-#include "device/pim/pim_registration.h"
+#include "device/outlook/pim_registration.h"
 #include "device/ui/dialog.h"
 #include "tools/device-install/package_description.h"
 #include "tools/device-install/package_installer.h"

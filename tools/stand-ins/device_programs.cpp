@@ -9,7 +9,7 @@
 
 #include "device/base/codepage.h"
 #include "device/base/winerror.h"
-#include "device/pim/pim_registration.h"
+#include "device/outlook/pim_registration.h"
 #include "device/reg/registry.h"
 #include "device/fs/file_api.h"
 #include "device/sys/file_association.h"

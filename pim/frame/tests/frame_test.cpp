@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "device/pim/pim_registration.h"
+#include "device/outlook/pim_registration.h"
 #include "device/base/winerror.h"
 #include "device/reg/registry.h"
 #include "device/sys/device_clock.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "device/base/device_folder.h"
-#include "device/pim/pim_registration.h"
+#include "device/outlook/pim_registration.h"
 #include "device/base/winerror.h"
 #include "device/reg/registry.h"
 #include "pim/store/db_store.h"

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "device/pim/pim_registration.h"
-#include "device/pim/tests/pim_test_support.h"
+#include "device/outlook/pim_registration.h"
+#include "device/outlook/tests/pim_test_support.h"
 #include "device/sys/device_clock.h"
 #include "pim/frame/library.h"
 #include "pim/store/outlook_access.h"

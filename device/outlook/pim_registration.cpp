@@ -1,5 +1,5 @@
-// device/pim/pim_registration.cpp: the module's registration and installation.
-#include "device/pim/pim_registration.h"
+// device/outlook/pim_registration.cpp: the module's registration and installation.
+#include "device/outlook/pim_registration.h"
 
 #include <filesystem>
 #include <string>
@@ -10,8 +10,8 @@
 #include "device/base/handle_table.h"
 #include "device/base/last_error.h"
 #include "device/com/com_runtime.h"
-#include "device/pim/pim_tags.h"
-#include "device/pim/pimstore.h"
+#include "device/outlook/pim_tags.h"
+#include "device/outlook/pimstore.h"
 #include "device/reg/registry.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// device/pim/pim_store.h: the object model's items as records of the Pocket Outlook databases.
+// device/outlook/item_records.h: the object model's items as records of the Pocket Outlook databases.
 // 1. One PimStore per logged-on application: it opens (creating when missing) the four
 //    databases at Logon and closes them at Logoff. Its handles ask for no change reports; every
 //    write is a database write, so the windows that asked for reports hear of it.

@@ -1,7 +1,7 @@
-// device/pim/task.cpp: tasks. Importance is stored 1 high / 2 normal / 3 low; a task without a
+// device/outlook/task.cpp: tasks. Importance is stored 1 high / 2 normal / 3 low; a task without a
 // start or due date stores 4501-01-01 (local) there.
-#include "device/pim/item_base.h"
-#include "device/pim/pim_tags.h"
+#include "device/outlook/item_base.h"
+#include "device/outlook/pim_tags.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-// device/pim/recurrence_objects.cpp: IRecurrencePattern, IExceptions and IException over an
+// device/outlook/recurrence_objects.cpp: IRecurrencePattern, IExceptions and IException over an
 // item's RecurrenceData. The pattern's start and end times and its duration are the item's own
 // (an appointment's start and duration); the rest lives in the pattern.
 #include <cmath>
 
-#include "device/pim/com_object.h"
-#include "device/pim/item_core.h"
-#include "device/pim/pim_tags.h"
+#include "device/outlook/com_object.h"
+#include "device/outlook/item_core.h"
+#include "device/outlook/pim_tags.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // recurrence patterns with exceptions, recipients, and the change reports of a save.
 #include <gtest/gtest.h>
 
-#include "device/pim/tests/pim_test_support.h"
+#include "device/outlook/tests/pim_test_support.h"
 #include "device/win/window_api.h"
 
 namespace {

@@ -1,8 +1,8 @@
-// device/pim/recurrence_codec.cpp: the pattern blob and the occurrence rules.
+// device/outlook/recurrence_codec.cpp: the pattern blob and the occurrence rules.
 // Weeks run Sunday to Saturday and are counted from the week of the pattern start; an instance of
 // 5 (or any outside 1..4) means the last such weekday of the month; a day of month past the
 // month's length gives no occurrence that month.
-#include "device/pim/recurrence_codec.h"
+#include "device/outlook/recurrence_codec.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,8 +6,8 @@
 
 #include "device/base/device_folder.h"
 #include "device/base/device_log.h"
-#include "device/pim/pim_registration.h"
-#include "device/pim/tests/pim_test_support.h"
+#include "device/outlook/pim_registration.h"
+#include "device/outlook/tests/pim_test_support.h"
 #include "device/reg/registry.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// device/pim/tests/pim_test_support.h: an application object of the module, logged on, for the
+// device/outlook/tests/pim_test_support.h: an application object of the module, logged on, for the
 // object-model tests; helpers for dates, BSTRs and straight database reads.
 #pragma once
 
@@ -8,8 +8,8 @@
 
 #include "device/base/handle_table.h"
 #include "device/db/local_memory.h"
-#include "device/pim/pim_tags.h"
-#include "device/pim/pimstore.h"
+#include "device/outlook/pim_tags.h"
+#include "device/outlook/pimstore.h"
 #include "device/testing/device_folder_test.h"
 
 namespace pimtest {

@@ -1,12 +1,12 @@
-// device/pim/item_base.h: what the appointment, task and contact objects share: their context and
+// device/outlook/item_base.h: what the appointment, task and contact objects share: their context and
 // data, the ink note, the object id, deleting the record, unsaved copies, the application, and
 // the checked putters behind their properties.
 #pragma once
 
 #include <memory>
 
-#include "device/pim/com_object.h"
-#include "device/pim/item_core.h"
+#include "device/outlook/com_object.h"
+#include "device/outlook/item_core.h"
 
 template<typename Interface>
 class ItemBase : public DispatchObject<Interface>, public ItemObject, public IItemTags {

@@ -1,5 +1,5 @@
-// device/pim/pim_store.cpp: records of the Pocket Outlook databases as property bags.
-#include "device/pim/pim_store.h"
+// device/outlook/item_records.cpp: records of the Pocket Outlook databases as property bags.
+#include "device/outlook/item_records.h"
 
 #include <cmath>
 
@@ -7,8 +7,8 @@
 #include "device/base/last_error.h"
 #include "device/com/variant_time.h"
 #include "device/db/local_memory.h"
-#include "device/pim/pim_registration.h"
-#include "device/pim/pim_tags.h"
+#include "device/outlook/pim_registration.h"
+#include "device/outlook/pim_tags.h"
 #include "device/sys/device_clock.h"
 
 namespace {

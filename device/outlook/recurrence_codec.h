@@ -1,4 +1,4 @@
-// device/pim/recurrence_codec.h: an item's recurrence pattern with its exceptions, and the blob
+// device/outlook/recurrence_codec.h: an item's recurrence pattern with its exceptions, and the blob
 // that keeps it in the item's record (tag 0x7F060041).
 // Blob (little-endian):
 //   offset  size  meaning

@@ -1,4 +1,4 @@
-// device/pim/application.cpp: the application object, its folders and item collections, the
+// device/outlook/application.cpp: the application object, its folders and item collections, the
 // class factory and the module's exports.
 // 1. Logon opens the Pocket Outlook databases (made when missing); until then, and after Logoff,
 //    every call that needs them fails with E_FAIL.
@@ -8,10 +8,10 @@
 
 #include "device/base/device_log.h"
 #include "device/com/com_runtime.h"
-#include "device/pim/beam.h"
-#include "device/pim/com_object.h"
-#include "device/pim/item_core.h"
-#include "device/pim/pim_registration.h"
+#include "device/outlook/beam.h"
+#include "device/outlook/com_object.h"
+#include "device/outlook/item_core.h"
+#include "device/outlook/pim_registration.h"
 
 namespace {
 

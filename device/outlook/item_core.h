@@ -1,4 +1,4 @@
-// device/pim/item_core.h: what the item objects of the module share: the item's data, its
+// device/outlook/item_core.h: what the item objects of the module share: the item's data, its
 // loading and saving, and the property helpers behind the getters and putters.
 // 1. ItemData is shared by the item object and the objects it hands out (its pattern, recipients,
 //    occurrences); changes reach the record only through SaveItem.
@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "device/pim/pim_store.h"
-#include "device/pim/pimstore.h"
-#include "device/pim/recurrence_codec.h"
+#include "device/outlook/item_records.h"
+#include "device/outlook/pimstore.h"
+#include "device/outlook/recurrence_codec.h"
 
 struct RecipientData {
     std::u16string name;

@@ -1,11 +1,11 @@
-// device/pim/appointment.cpp: appointments, and the occurrences of recurring ones.
+// device/outlook/appointment.cpp: appointments, and the occurrences of recurring ones.
 // An occurrence object has a bag of its own: the master's properties with the occurrence's start
 // (its exception's data when it has one). Saving it writes an exception into the master's pattern
 // and saves the master; deleting it records a deleted exception.
 #include <cmath>
 
-#include "device/pim/item_base.h"
-#include "device/pim/pim_tags.h"
+#include "device/outlook/item_base.h"
+#include "device/outlook/pim_tags.h"
 
 namespace {
 

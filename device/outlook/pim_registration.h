@@ -1,4 +1,4 @@
-// device/pim/pim_registration.h: the object model's place on a device: its module file and its
+// device/outlook/pim_registration.h: the object model's place on a device: its module file and its
 // class registration.
 #pragma once
 

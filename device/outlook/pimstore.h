@@ -1,4 +1,4 @@
-// device/pim/pimstore.h: the Pocket Outlook object model as the module \Windows\pimstore.dll
+// device/outlook/pimstore.h: the Pocket Outlook object model as the module \Windows\pimstore.dll
 // serves it: identifiers, enumerations and interfaces (vtable order = declaration order).
 // Every getter returns an HRESULT and writes its out-parameter; strings come back as BSTRs the
 // caller frees (SysFreeString or IPOutlookApp::SysFreeString); dates are local OLE dates, with

@@ -1,8 +1,8 @@
-// device/pim/contact.cpp: contacts. The name parts, company, job title, the phone numbers that
+// device/outlook/contact.cpp: contacts. The name parts, company, job title, the phone numbers that
 // lists show, the first e-mail address and FileAs have the tags that list loaders read; the other
 // texts take this module's own tags, in POOM_CONTACT_TEXTS order.
-#include "device/pim/item_base.h"
-#include "device/pim/pim_tags.h"
+#include "device/outlook/item_base.h"
+#include "device/outlook/pim_tags.h"
 
 namespace {
 

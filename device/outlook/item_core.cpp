@@ -1,11 +1,11 @@
-// device/pim/item_core.cpp: loading, saving and the property helpers of items.
-#include "device/pim/item_core.h"
+// device/outlook/item_core.cpp: loading, saving and the property helpers of items.
+#include "device/outlook/item_core.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "device/db/local_memory.h"
-#include "device/pim/pim_tags.h"
+#include "device/outlook/pim_tags.h"
 #include "device/sys/device_clock.h"
 
 namespace {

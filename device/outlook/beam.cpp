@@ -1,10 +1,10 @@
-// device/pim/beam.cpp: vCalendar and vCard texts of items.
-#include "device/pim/beam.h"
+// device/outlook/beam.cpp: vCalendar and vCard texts of items.
+#include "device/outlook/beam.h"
 
 #include <cstdio>
 
 #include "device/base/codepage.h"
-#include "device/pim/pim_tags.h"
+#include "device/outlook/pim_tags.h"
 
 namespace {
 

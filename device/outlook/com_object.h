@@ -1,4 +1,4 @@
-// device/pim/com_object.h: the reference counting, QueryInterface and (absent) late binding that
+// device/outlook/com_object.h: the reference counting, QueryInterface and (absent) late binding that
 // every object of the module shares. An object starts with one reference, its creator's.
 #pragma once
 

@@ -1,4 +1,4 @@
-// device/pim/pim_tags.h: how the object model keeps its items in the object store: databases,
+// device/outlook/pim_tags.h: how the object model keeps its items in the object store: databases,
 // their sort orders and the property tags of each field.
 // The tags marked "read straight" are read by list loaders without the object model and are
 // encoded for them: times in UTC, durations in minutes, 4501-01-01 (local) for a task without a

@@ -6,8 +6,8 @@
 
 #include "device/base/device_folder.h"
 #include "device/com/com_runtime.h"
-#include "device/pim/pim_registration.h"
-#include "device/pim/pimstore.h"
+#include "device/outlook/pim_registration.h"
+#include "device/outlook/pimstore.h"
 #include "device/reg/registry.h"
 #include "device/sys/module.h"
 #include "device/testing/device_folder_test.h"
