@@ -177,13 +177,17 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (thread == CurrentThreadId())
         return CallProcedure(proc, hwnd, msg, wParam, lParam);
-    std::shared_ptr<MessageQueue> self = CurrentQueue();
+    return SendAcrossThreads(*target, CurrentQueue(), MSG {hwnd, msg, wParam, lParam, 0, {}},
+                             IfGone::KeepWaiting);
+}
+
+LRESULT SendAcrossThreads(MessageQueue& target, const std::shared_ptr<MessageQueue>& self,
+                          const MSG& msg, IfGone ifGone)
+{
     auto sent = std::make_shared<SentMessage>();
-    sent->msg = MSG {hwnd, msg, wParam, lParam, 0, {}};
+    sent->msg = msg;
     sent->sender = self;
-    target->Send(sent);
-    // While waiting, this thread answers what others send it, so two threads sending to each
-    // other do not lock up.
+    target.Send(sent);
     for (;;) {
         uint64_t seen = self->WakeCount();
         if (self->IsDone(*sent))
@@ -191,6 +195,11 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         DeliverSent(*self);
         if (self->IsDone(*sent))
             return sent->result;
+        if (ifGone == IfGone::AnswerZero) {
+            std::scoped_lock lock(Lock());
+            if (!Find(msg.hwnd))
+                return 0;
+        }
         self->Wait(seen, MessageQueue::kPollMs);
     }
 }
