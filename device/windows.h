@@ -6,6 +6,7 @@
 #include "device/base/handle_table.h"
 #include "device/base/last_error.h"
 #include "device/base/waitable.h"
+#include "device/base/wide_format.h"
 #include "device/base/winerror.h"
 #include "device/base/wintypes.h"
 #include "device/base/wstring.h"

@@ -2,7 +2,7 @@
 // one or two alarm lines.
 #include "item/alarm_panel.h"
 
-#include "device/base/wide_format.h"
+#include "device/windows.h"
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
 #include "device/reg/registry.h"

@@ -3,7 +3,7 @@
 // the days since or until that base date.
 #include "item/anniversary_lines.h"
 
-#include "device/base/wide_format.h"
+#include "device/windows.h"
 #include "device/gdi/gdi_api.h"
 #include "item/appointment_lines.h"
 #include "item/fit_text.h"

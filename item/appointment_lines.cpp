@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "device/base/wide_format.h"
+#include "device/windows.h"
 #include "device/gdi/gdi_api.h"
 #include "item/fit_text.h"
 #include "item/hot_spot.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "device/base/wide_format.h"
+#include "device/windows.h"
 #include "device/sys/shared_memory.h"
 #include "device/win/window_api.h"
 #include "item/entry/today_settings.h"

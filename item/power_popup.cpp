@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "device/base/wide_format.h"
+#include "device/windows.h"
 #include "device/fs/file_api.h"
 #include "device/gdi/gdi_api.h"
 #include "device/sys/module.h"

@@ -3,7 +3,7 @@
 // asks for it), then the reminder, private and note marks while they fit.
 #include "item/task_lines.h"
 
-#include "device/base/wide_format.h"
+#include "device/windows.h"
 #include "device/gdi/gdi_api.h"
 #include "item/appointment_lines.h"
 #include "item/fit_text.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "device/base/wide_format.h"
+#include "device/windows.h"
 #include "device/gdi/gdi_api.h"
 #include "device/ui/commctrl.h"
 #include "device/ui/dialog.h"
