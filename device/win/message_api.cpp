@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "device/base/api_edge.h"
 #include "device/base/codepage.h"
 #include "device/base/device_log.h"
 #include "device/base/last_error.h"
@@ -207,17 +208,19 @@ LRESULT SendAcrossThreads(MessageQueue& target, const std::shared_ptr<MessageQue
 } // namespace User
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+try {
     if (hWnd == HWND_BROADCAST) {
         for (HWND hwnd : TopLevelWindows())
             User::Send(hwnd, Msg, wParam, lParam);
         return 0;
     }
     return User::Send(hWnd, Msg, wParam, lParam);
+} catch (...) {
+    return FailedAtEdge<LRESULT>(0);
 }
 
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+try {
     if (!hWnd) {
         PostStamped(*User::CurrentQueue(), nullptr, Msg, wParam, lParam);
         return TRUE;
@@ -228,10 +231,12 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     return PostTo(hWnd, Msg, wParam, lParam) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+try {
     std::shared_ptr<MessageQueue> queue = User::QueueOf(idThread);
     if (!queue) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -239,15 +244,19 @@ BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
     }
     PostStamped(*queue, nullptr, Msg, wParam, lParam);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 void WINAPI PostQuitMessage(int nExitCode)
-{
+try {
     User::CurrentQueue()->PostQuit(nExitCode);
+} catch (...) {
+    FailedAtEdge();
 }
 
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
-{
+try {
     Filter filter;
     if (!lpMsg || !MakeFilter(hWnd, wMsgFilterMin, wMsgFilterMax, filter)) {
         SetLastError(lpMsg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
@@ -260,10 +269,12 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
             return lpMsg->message == WM_QUIT ? FALSE : TRUE;
         queue->Wait(seen, MessageQueue::kPollMs);
     }
+} catch (...) {
+    return FailedAtEdge<BOOL>(-1);
 }
 
 BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
-{
+try {
     Filter filter;
     if (!lpMsg || !MakeFilter(hWnd, wMsgFilterMin, wMsgFilterMax, filter)) {
         SetLastError(lpMsg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
@@ -271,11 +282,13 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     }
     std::shared_ptr<MessageQueue> queue = User::CurrentQueue();
     return TryTake(*queue, *lpMsg, filter, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 // Key-down of a letter, digit or space becomes the character it types (no shift state).
 BOOL WINAPI TranslateMessage(const MSG* lpMsg)
-{
+try {
     if (!lpMsg || lpMsg->message != WM_KEYDOWN)
         return FALSE;
     WPARAM key = lpMsg->wParam;
@@ -287,6 +300,8 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg)
     if (ch)
         PostMessageW(lpMsg->hwnd, WM_CHAR, ch, lpMsg->lParam);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg)
@@ -313,14 +328,16 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg)
 }
 
 BOOL WINAPI InSendMessage()
-{
+try {
     return s_sendDepth > 0 ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 // One number per name on the whole device (names compare without regard to ASCII case),
 // kept in store.db so every process gets the same.
 UINT WINAPI RegisterWindowMessageW(LPCWSTR lpString)
-{
+try {
     if (!lpString || !*lpString) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -359,10 +376,12 @@ UINT WINAPI RegisterWindowMessageW(LPCWSTR lpString)
         return 0;
     }
     return static_cast<UINT>(next);
+} catch (...) {
+    return FailedAtEdge<UINT>(0);
 }
 
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
-{
+try {
     std::shared_ptr<MessageQueue> queue;
     if (hWnd) {
         std::scoped_lock lock(User::Lock());
@@ -376,10 +395,12 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
         queue = User::CurrentQueue();
     }
     return queue->SetTimer(hWnd, nIDEvent, uElapse, lpTimerFunc, DeviceNowTicks());
+} catch (...) {
+    return FailedAtEdge<UINT_PTR>(0);
 }
 
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent)
-{
+try {
     std::shared_ptr<MessageQueue> queue;
     if (hWnd) {
         std::scoped_lock lock(User::Lock());
@@ -397,4 +418,6 @@ BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent)
         return FALSE;
     }
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
