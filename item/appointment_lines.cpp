@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "device/windows.h"
 #include "device/gdi/gdi_api.h"
+#include "device/windows.h"
 #include "item/fit_text.h"
 #include "item/hot_spot.h"
 #include "item/pim_link.h"

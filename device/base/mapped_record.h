@@ -58,10 +58,10 @@ template<typename Record>
 Record* SharedRecord()
 {
     static_assert(std::is_standard_layout_v<Record> && offsetof(Record, magic) == 0);
-    static MappedRecord* mapped = new MappedRecord(Record::kFile, sizeof(Record), Record::kMagic,
-                                                   [](void* record) {
-                                                       if constexpr (requires(Record& r) { Record::Init(r); })
-                                                           Record::Init(*static_cast<Record*>(record));
-                                                   });
+    static MappedRecord* mapped =
+        new MappedRecord(Record::kFile, sizeof(Record), Record::kMagic, [](void* record) {
+            if constexpr (requires(Record& r) { Record::Init(r); })
+                Record::Init(*static_cast<Record*>(record));
+        });
     return static_cast<Record*>(mapped->Get());
 }

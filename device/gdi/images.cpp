@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "device/base/last_error.h"
 #include "device/base/api_edge.h"
+#include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/canvas.h"
 #include "device/gdi/gdi_api.h"

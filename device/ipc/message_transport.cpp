@@ -152,7 +152,8 @@ std::optional<LRESULT> DeliverSend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         return std::nullopt;
     // The serving thread owns no windows: a queue of its own takes the answer.
     return User::SendAcrossThreads(*target, std::make_shared<MessageQueue>(0),
-                                   MSG {hwnd, msg, wParam, lParam, 0, {}}, User::IfGone::AnswerZero);
+                                   MSG {hwnd, msg, wParam, lParam, 0, {}},
+                                   User::IfGone::AnswerZero);
 }
 
 bool PeerIsSameUser(int fd)

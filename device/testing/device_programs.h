@@ -33,7 +33,8 @@ inline std::vector<pid_t> DeviceProcesses(const std::filesystem::path& folder)
         if (pid == getpid())
             continue;
         std::ifstream environ(proc.path() / "environ", std::ios::binary);   // fails for others
-        const std::string all((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+        const std::string all((std::istreambuf_iterator<char>(environ)),
+                              std::istreambuf_iterator<char>());
         for (size_t at = 0; at < all.size();) {
             size_t end = all.find('\0', at);
             if (end == std::string::npos)

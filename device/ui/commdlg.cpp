@@ -1,7 +1,7 @@
 // COMMDLG.DLL: the common dialogs programs load by name; ChooseColor, GetOpenFileName,
 // GetSaveFileName and CommDlgExtendedError over the dialog layer's common dialogs.
-#include "device/ui/common_dialogs.h"
 #include "device/base/api_edge.h"
+#include "device/ui/common_dialogs.h"
 #include "device/ui/file_dialogs.h"
 
 // The exports carry the platform's plain names.

@@ -1,8 +1,8 @@
 // device/ui/dialog_items.cpp: the calls on a dialog's items by control id.
 #include <string>
 
-#include "device/base/last_error.h"
 #include "device/base/api_edge.h"
+#include "device/base/last_error.h"
 #include "device/ui/dialog.h"
 #include "device/win/window_api.h"
 

@@ -3,11 +3,11 @@
 #include <mutex>
 #include <string_view>
 
-#include "device/base/device_folder.h"
 #include "device/base/api_edge.h"
+#include "device/base/device_folder.h"
 #include "device/base/last_error.h"
-#include "device/base/wstring.h"
 #include "device/base/winerror.h"
+#include "device/base/wstring.h"
 #include "device/gdi/gdi_api.h"
 #include "device/gdi/gdi_constants.h"
 #include "device/ui/shell_chrome.h"

@@ -2,8 +2,8 @@
 #include <mutex>
 #include <vector>
 
-#include "device/base/last_error.h"
 #include "device/base/api_edge.h"
+#include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/module_resources.h"
 #include "device/ui/button_bar.h"

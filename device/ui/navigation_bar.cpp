@@ -3,8 +3,8 @@
 #include <mutex>
 #include <string>
 
-#include "device/base/last_error.h"
 #include "device/base/api_edge.h"
+#include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
 #include "device/ui/message_box.h"

@@ -9,8 +9,8 @@
 #include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
-#include "device/win/window_manager.h"
 #include "device/win/window_internal.h"
+#include "device/win/window_manager.h"
 
 using User::kScreenHeight;
 using User::kScreenWidth;

@@ -18,10 +18,10 @@ enum class Throw { Nothing, BadAlloc, RuntimeError, Int };
 HANDLE WINAPI EntryPoint(Throw what)
 try {
     switch (what) {
-    case Throw::Nothing: break;
-    case Throw::BadAlloc: throw std::bad_alloc();
+    case Throw::Nothing:      break;
+    case Throw::BadAlloc:     throw std::bad_alloc();
     case Throw::RuntimeError: throw std::runtime_error("vector too long");
-    case Throw::Int: throw 7;
+    case Throw::Int:          throw 7;
     }
     return reinterpret_cast<HANDLE>(1);
 } catch (...) {
@@ -55,8 +55,9 @@ TEST_F(ApiEdge, AnExceptionBecomesTheFailureResultAndTheLastError)
             EXPECT_NE(std::string::npos, log.find(c.logged)) << log;
         }
     }
+    // Two lines: memory running out is not logged.
     const std::string log = ReadDeviceLog("edge");
-    EXPECT_EQ(2, std::count(log.begin(), log.end(), '\n')) << log;   // memory running out is not logged
+    EXPECT_EQ(2, std::count(log.begin(), log.end(), '\n')) << log;
 }
 
 TEST_F(ApiEdge, NothingThrownLeavesTheResultAndTheLastError)

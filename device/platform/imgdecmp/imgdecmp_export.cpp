@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "device/gdi/gdi_api.h"
 #include "device/base/api_edge.h"
+#include "device/gdi/gdi_api.h"
 #include "device/platform/imgdecmp.h"
 #include "device/platform/imgdecmp/image_decoding.h"
 #include "device/sys/module.h"

@@ -109,8 +109,8 @@ TEST_F(Process, ProgramsLeftRunningEndWithTheTestsDevice)
 {
     std::u16string line = u"SLEEP";
     PROCESS_INFORMATION pi {};
-    ASSERT_TRUE(CreateProcessW(u"\\Windows\\Chimewell.exe", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, nullptr, &pi));
+    ASSERT_TRUE(CreateProcessW(u"\\Windows\\Chimewell.exe", line.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, nullptr, &pi));
     ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(pi.hProcess, 30));
     // Until the spawned program has started, its environment is still that of the test.
     size_t ended = 0;
