@@ -5,7 +5,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "device/com/bstr.h"
+#include "device/com/com_ref.h"
 #include "device/com/com_runtime.h"
 #include "device/com/variant_time.h"
 #include "device/fs/file_api.h"
@@ -116,12 +116,8 @@ bool AddAppointment(IPOutlookApp* app, const SampleAppointment& a, DATE today, s
     item->Release();
     if (!Put(hr, err, "QueryInterface"))
         return false;
-    BSTR subject = SysAllocString(a.subject);
-    BSTR location = SysAllocString(a.location);
-    apt->put_Subject(subject);
-    apt->put_Location(location);
-    SysFreeString(subject);
-    SysFreeString(location);
+    apt->put_Subject(BstrText(a.subject));
+    apt->put_Location(BstrText(a.location));
     apt->put_Start(today + a.day + (a.hour * 60 + a.minute) / 1440.0);
     apt->put_Duration(a.minutes);
     apt->put_AllDayEvent(a.allDay ? VARIANT_TRUE : VARIANT_FALSE);
@@ -155,9 +151,7 @@ bool AddTask(IPOutlookApp* app, const SampleTask& t, DATE today, std::ostream& e
     item->Release();
     if (!Put(hr, err, "QueryInterface"))
         return false;
-    BSTR subject = SysAllocString(t.subject);
-    task->put_Subject(subject);
-    SysFreeString(subject);
+    task->put_Subject(BstrText(t.subject));
     if (t.startDay != kNoDate)
         task->put_StartDate(today + t.startDay);
     if (t.dueDay != kNoDate)
