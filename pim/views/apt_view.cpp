@@ -96,10 +96,7 @@ void FreeMonths(AptView& view)
 
 std::unique_ptr<AptMonth> NeighbourMonth(int year, int month, int step)
 {
-    if (step < 0)
-        StepPrevMonth(year, month);
-    else
-        StepNextMonth(year, month);
+    StepMonth(year, month, step);
     return NewAptMonth(year, month);
 }
 

@@ -80,10 +80,7 @@ bool FillMonth(TskView& view, TskMonth* month, FillMode mode)
 
 std::unique_ptr<TskMonth> NeighbourMonth(int year, int month, int step)
 {
-    if (step < 0)
-        StepPrevMonth(year, month);
-    else
-        StepNextMonth(year, month);
+    StepMonth(year, month, step);
     return NewTskMonth(year, month);
 }
 

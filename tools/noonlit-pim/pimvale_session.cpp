@@ -119,6 +119,17 @@ _stAnniversaryNode* FindAnniversary(uint32_t oid)
     return nullptr;
 }
 
+// Starts Pimvale for the anniversaries and finds OID; nullptr once the reason is told.
+_stAnniversaryNode* StartAndFindAnniversary(PimvaleSession& pim, uint32_t oid, std::ostream& err)
+{
+    if (!pim.Start(ENV_KIND_ANNIVERSARIES, 0, 0, 0, err))
+        return nullptr;
+    _stAnniversaryNode* stored = FindAnniversary(oid);
+    if (!stored)
+        err << "noonlit-pim: no anniversary has the oid " << oid << "\n";
+    return stored;
+}
+
 } // namespace
 
 PimvaleSession::~PimvaleSession()
@@ -171,13 +182,9 @@ int AddAnniversary(const AnniversaryFields& fields, std::ostream& out, std::ostr
 int ChangeAnniversary(uint32_t oid, const AnniversaryFields& fields, std::ostream& err)
 {
     PimvaleSession pim;
-    if (!pim.Start(ENV_KIND_ANNIVERSARIES, 0, 0, 0, err))
+    _stAnniversaryNode* stored = StartAndFindAnniversary(pim, oid, err);
+    if (!stored)
         return kExitFailed;
-    _stAnniversaryNode* stored = FindAnniversary(oid);
-    if (!stored) {
-        err << "noonlit-pim: no anniversary has the oid " << oid << "\n";
-        return kExitFailed;
-    }
     _stAnniversaryNode node = *stored;
     node.dwChange = 0;
     if (!Apply(fields, node, err))
@@ -192,13 +199,9 @@ int ChangeAnniversary(uint32_t oid, const AnniversaryFields& fields, std::ostrea
 int DeleteAnniversary(uint32_t oid, std::ostream& err)
 {
     PimvaleSession pim;
-    if (!pim.Start(ENV_KIND_ANNIVERSARIES, 0, 0, 0, err))
+    _stAnniversaryNode* stored = StartAndFindAnniversary(pim, oid, err);
+    if (!stored)
         return kExitFailed;
-    _stAnniversaryNode* stored = FindAnniversary(oid);
-    if (!stored) {
-        err << "noonlit-pim: no anniversary has the oid " << oid << "\n";
-        return kExitFailed;
-    }
     _stAnniversaryNode node = *stored;
     return PVL_DeleteAnniDetail(&node) ? 0 : kExitFailed;
 }
