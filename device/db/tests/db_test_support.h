@@ -10,7 +10,7 @@
 #include "device/base/last_error.h"
 #include "device/db/local_memory.h"
 #include "device/db/object_store.h"
-#include "device/testing/prop_values.h"
+#include "device/testing/test_values.h"
 
 namespace dbtest {
 

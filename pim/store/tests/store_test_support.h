@@ -10,7 +10,7 @@
 #include "device/base/handle_table.h"
 #include "device/db/object_store.h"
 #include "device/testing/device_folder_test.h"
-#include "device/testing/prop_values.h"
+#include "device/testing/test_values.h"
 #include "device/ui/message_box.h"
 #include "device/win/window_api.h"
 
@@ -73,6 +73,16 @@ inline int64_t KoreaTicks(int year, int month, int day, int hour = 0, int minute
 inline CEOID CreateDb(const char16_t* name, CEPROPID sort)
 {
     return devtest::CreateDb(name, {SORTORDERSPEC{sort, 0}}, 0);
+}
+
+// Takes the messages FIRST..LAST waiting for HWND from the queue; their numbers, in order.
+inline std::vector<UINT> TakeWaiting(HWND hwnd, UINT first, UINT last)
+{
+    std::vector<UINT> taken;
+    MSG msg;
+    while (PeekMessageW(&msg, hwnd, first, last, PM_REMOVE))
+        taken.push_back(msg.message);
+    return taken;
 }
 
 struct ShownBox {

@@ -1,4 +1,4 @@
-// device/testing/prop_values.h: what the tests of the object store and of everything above it
+// device/testing/test_values.h: what the tests of the object store and of everything above it
 // build records from: property values of each type, and a database made with its sort orders.
 // A value points at the caller's text or bytes; they must outlive the write that uses it.
 #pragma once
@@ -66,6 +66,18 @@ inline CEOID CreateDb(const char16_t* name, const std::vector<SORTORDERSPEC>& so
     for (size_t i = 0; i < sorts.size() && i < CEDB_MAXSORTORDER; ++i)
         info.rgSortSpecs[i] = sorts[i];
     return CeCreateDatabaseEx(nullptr, &info);
+}
+
+// A SYSTEMTIME of the date and time; the weekday, seconds and milliseconds are 0.
+inline SYSTEMTIME Local(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    SYSTEMTIME t{};
+    t.wYear = WORD(year);
+    t.wMonth = WORD(month);
+    t.wDay = WORD(day);
+    t.wHour = WORD(hour);
+    t.wMinute = WORD(minute);
+    return t;
 }
 
 } // namespace devtest
