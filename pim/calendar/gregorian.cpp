@@ -71,20 +71,26 @@ void StepPrevDay(int& year, int& month, int& day)
     }
 }
 
-void StepNextMonth(int& year, int& month, int& day)
+namespace {
+
+// One month in STEP's direction; a day past the new month's end becomes 1.
+void StepMonthAndDay(int& year, int& month, int& day, int step)
 {
     if (!IsMonth(month))
         return;
-    StepNextMonth(year, month);
+    StepMonth(year, month, step);
     if (day > DaysInMonth(year, month))
         day = 1;
 }
 
+} // namespace
+
+void StepNextMonth(int& year, int& month, int& day)
+{
+    StepMonthAndDay(year, month, day, 1);
+}
+
 void StepPrevMonth(int& year, int& month, int& day)
 {
-    if (!IsMonth(month))
-        return;
-    StepPrevMonth(year, month);
-    if (day > DaysInMonth(year, month))
-        day = 1;
+    StepMonthAndDay(year, month, day, -1);
 }
