@@ -56,12 +56,6 @@ void LoadRecurring(AptView& view)
     }
 }
 
-bool StylusDownWaiting()
-{
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) != FALSE;
-}
-
 bool LoadMonth(AptView& view, AptMonth& month, LoadMode mode)
 {
     if (mode == LoadMode::Idle && StylusDownWaiting())

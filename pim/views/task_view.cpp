@@ -62,12 +62,6 @@ void LoadTasks(TskView& view)
     }
 }
 
-bool StylusDownWaiting()
-{
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) != FALSE;
-}
-
 bool FillMonth(TskView& view, TskMonth* month, FillMode mode)
 {
     if (!month)
