@@ -154,6 +154,7 @@ LRESULT Message(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam
     case CB_SETEDITSEL:      return CB_ERR;              // a drop-down list has no edit field
     case kComboListPicked:   Pick(hwnd, s, static_cast<int>(wParam)); return 0;
     case kComboListCancelled: Close(hwnd, s, CBN_SELENDCANCEL); return 0;
+    case kComboGetList:      return reinterpret_cast<LRESULT>(s.list);
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
