@@ -137,8 +137,26 @@ TEST_F(TunewellTodayTest, OkRedrawsTheTodayScreenWithTheNewFontSizeAndOrder)
     EXPECT_EQ(3, list.entries[1].nKind);
 }
 
+// Each page with settings to show (an owner picture with its text, three shortcuts of the
+// device's programs as large icons), the program list dropped down, and both pickers.
 TEST_F(TunewellTodayTest, EachPageAsTheScreenShowsIt)
 {
+    ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\me.jpg",
+                                 picturetest::MakeJpeg(64, 48, [](int x, int y) { return (x / 8 + y / 8) % 2 ? 0x3060C0u : 0xF0C040u; })));
+    std::vector<uint8_t> file = ReadDeviceBytes(kSettingsPath);
+    ASSERT_EQ(kEnvFileSize, file.size());
+    EnvOwner owner = DefaultOwner();
+    CopyFieldText(owner.szPicture, u"\\my documents\\me.jpg");
+    CopyFieldText(owner.szText, u"홍길동\r\n010-1234-5678");
+    PutSection(file, kEnvOwnerOffset, EncodeOwner(owner));
+    EnvShortcuts shortcuts = DefaultShortcuts();
+    shortcuts.bSmallIcons = 0;
+    shortcuts.nCount = 3;
+    const char16_t* programs[] = {u"\\windows\\daylark.exe", u"\\windows\\chimewell.exe", u"\\windows\\fexplore.exe"};
+    for (size_t i = 0; i < 3; ++i)
+        CopyFieldText(shortcuts.slots[i].szPath, programs[i]);
+    PutSection(file, kEnvShortcutsOffset, EncodeShortcutsInFull(shortcuts));
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, file));
     Emu({"boot"});
     HANDLE tunewell = StartTunewell(u"-NOREFRESH");
     const char* names[] = {"common", "schedule", "weather", "owner", "shortcut", "alarm", "about"};
@@ -147,12 +165,26 @@ TEST_F(TunewellTodayTest, EachPageAsTheScreenShowsIt)
         Tab(tab);
         EXPECT_FALSE(Snapshot(std::string("page-") + names[tab]).empty());
     }
+    // The program list dropped down, then the program picker with \Windows opened.
+    Tab(4);
+    Emu({"tap", "113", "179"});
+    EXPECT_NE(std::string::npos, Emu({"dialog"}).find(" dropped"));
+    EXPECT_FALSE(Snapshot("shortcut-list").empty());
+    Emu({"tap", "120", "40"});           // a tap beside the list closes it
+    Emu({"press", "1037"});
+    ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "open 511") >= 1; }, 10000)) << ReadDeviceLog("dialog");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Emu({"expand", "1001", "\\/Windows"});
+    EXPECT_FALSE(Snapshot("picker-program").empty());
+    Emu({"press", "2"});
+    ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "end 511") >= 1; }, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The picture picker over the owner page, the folder My Documents opened.
     Tab(3);
     Emu({"press", "1012"});
     ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "open 510") >= 1; }, 10000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Emu({"select", "1001", "\\/My Documents"});
+    Emu({"select", "1001", "\\/My Documents/me.jpg"});
     EXPECT_FALSE(Snapshot("picker-picture").empty());
     Emu({"press", "2"});
     ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "end 510") >= 1; }, 10000));
