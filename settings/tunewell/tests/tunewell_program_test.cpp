@@ -654,7 +654,7 @@ TEST_F(OwnerPageTest, ThePickerReadsFoldersWhenOpenedAndAnEmptyFolderLosesItsBut
     std::filesystem::create_directories(documents / "Empty");
     for (int i = 0; i < 10000; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "p%05d.%s", i, i % 2 ? "jpg" : "txt");
+        std::snprintf(name, sizeof name, "p%05d.%s", i, i % 10 ? "jpg" : "txt");
         std::ofstream(documents / "Many" / name) << "x";
     }
     std::vector<uint8_t> image;
@@ -691,13 +691,13 @@ TEST_F(OwnerPageTest, ThePickerReadsFoldersWhenOpenedAndAnEmptyFolderLosesItsBut
 
     Emu({"expand", "1001", "\\/My Documents/Many"});
     nlohmann::json many = item(item(tree()["items"][0]["items"], "My Documents")["items"], "Many");
-    ASSERT_EQ(5000u, many["items"].size());             // the pictures only, in name order
+    ASSERT_EQ(9000u, many["items"].size());             // the pictures only, in name order
     EXPECT_EQ("p00001.jpg", many["items"][0].value("text", ""));
-    EXPECT_EQ("p09999.jpg", many["items"][4999].value("text", ""));
+    EXPECT_EQ("p09999.jpg", many["items"][8999].value("text", ""));
     Emu({"expand", "--close", "1001", "\\/My Documents/Many"});
     Emu({"expand", "1001", "\\/My Documents/Many"});
     many = item(item(tree()["items"][0]["items"], "My Documents")["items"], "Many");
-    EXPECT_EQ(5000u, many["items"].size());             // read again, not doubled
+    EXPECT_EQ(9000u, many["items"].size());             // read again, not doubled
     Select(1001, "\\/My Documents/Many/p04321.jpg");
     ClosePicker(IDOK);
     Press(IDOK);
