@@ -40,6 +40,8 @@
 #include "pimvale/pimvale.h"
 #include "settings/envfile/env_file.h"
 
+#include "bench/bench_device.h"
+
 // Every allocation of this process through operator new is counted.
 namespace {
 std::atomic<long> s_allocations {0};
@@ -73,9 +75,9 @@ namespace {
 constexpr int kAppointments = 65535;   // the platform's per-database record limit
 constexpr int kToday = 30;                  // on 4 June 2004, from 11:00 every ten minutes
 constexpr int kPerDay = 5;
-constexpr int64_t kTicksPerMinute = 600000000LL;
-constexpr int64_t kTicksPerDay = 1440 * kTicksPerMinute;
-constexpr int64_t kFirstDay = 137331;       // 1977-01-01 in days since 1601
+using bench::kTicksPerDay;
+using bench::kTicksPerMinute;
+constexpr int64_t kFirstDay = bench::kFirstDay1977;
 constexpr int64_t kTodayDay = kFirstDay + 10016;   // 2004-06-04
 constexpr int64_t kKoreaBias = 9 * 60 * kTicksPerMinute;
 constexpr const char16_t* kFolder = u"\\Program Files\\Noonlit";
@@ -86,16 +88,6 @@ int CountStatement(unsigned, void*, void*, void*)
 {
     s_statements.fetch_add(1, std::memory_order_relaxed);
     return 0;
-}
-
-CEOID CreateDb(const char16_t* name, CEPROPID sort)
-{
-    CEDBASEINFO info {};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string(name).copy(info.szDbaseName, 31);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0].propid = sort;
-    return CeCreateDatabaseEx(nullptr, &info);
 }
 
 // One appointment starting at local MINUTE of day DAY (days since 1601), lasting MINUTES.
@@ -118,10 +110,7 @@ bool WriteAppointment(HANDLE db, int64_t day, int minute, int minutes)
 // The Pocket Outlook databases, with FILL appointments in the one of appointments.
 bool MakeStore(bool fill)
 {
-    CEOID apt = CreateDb(u"Appointments Database", 0x420D0040);
-    CreateDb(u"Tasks Database", 0x41050040);
-    CreateDb(u"Contacts Database", 0x4013001F);
-    CreateDb(u"\\Categories Database", 0x4001001F);
+    CEOID apt = bench::CreatePimDatabases().appointments;
     if (!fill)
         return apt != 0;
     HANDLE h = CeOpenDatabaseEx(nullptr, &apt, nullptr, 0, 0, nullptr);
@@ -191,12 +180,8 @@ bool InstallItem()
 // A device in a new host folder with the item installed over a store of FILL appointments.
 std::filesystem::path MakeDevice(const char* name, bool fill)
 {
-    const std::string leaf =
-        "noonlit-bench-today-" + std::string(name) + "-" + std::to_string(getpid());
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / leaf;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    if (!StartDevice(folder))
+    const std::filesystem::path folder = bench::StartNewDevice("today-" + std::string(name));
+    if (folder.empty())
         return {};
     SetClockFixed(kTodayDay * kTicksPerDay + 60 * kTicksPerMinute);   // 10:00 in Korea
     if (!MakeStore(fill) || !InstallItem())
