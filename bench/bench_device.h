@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -109,6 +112,37 @@ inline void Drain()
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         ;
+}
+
+// Runs PROGRAM with ARGS in a child process, handing its standard output to OUTPUT as it comes;
+// the exit code, or -1 when it could not be run or did not exit.
+inline int RunProcess(const char* program, const std::vector<std::string>& args,
+                      const std::function<void(std::string_view)>& output)
+{
+    std::vector<char*> argv {const_cast<char*>(program)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execv(program, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    char buffer[65536];
+    for (ssize_t n; pid > 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        output(std::string_view(buffer, static_cast<size_t>(n)));
+    close(out[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 inline double MedianOfThree(const std::function<double()>& run)

@@ -3,6 +3,7 @@
 // One at a time: making another stops the one before.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,28 @@ inline PimvaleDevice& PimvaleDeviceOf(int size, const MakePimvaleDevice& make)
         made = size;
     }
     return *device;
+}
+
+// Times RELOAD as the benchmark's operation (the messages it posts drained outside the time) and
+// reports it (reload_ms) beside one range statement over DB's records on the device's store.db,
+// measured after it in the same run (range_ms, x_range).
+inline void ReloadAgainstRange(benchmark::State& state, const PimvaleDevice& device, CEOID db,
+                               const std::function<void()>& reload)
+{
+    double spentUs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        reload();
+        spentUs += MicrosSince(start);
+        state.PauseTiming();
+        Drain();
+        state.ResumeTiming();
+    }
+    const WalkLimits limits = MeasureWalkLimits(device.folder, db);
+    const double reloadMs = spentUs / static_cast<double>(state.iterations()) / 1000;
+    const double rangeMs = limits.rangeUs * static_cast<double>(limits.records) / 1000;
+    ReportAgainst(state, "reload_ms", reloadMs, "range_ms", rangeMs, "range");
+    state.counters["records"] = static_cast<double>(limits.records);
 }
 
 } // namespace bench

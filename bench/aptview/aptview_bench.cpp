@@ -6,7 +6,6 @@
 // the reset's idle load given way to a tap (so the reads load the months), and the parts the time
 // goes to: one month from the store, the recurring list from the store, the 200 patterns from the
 // object model, and the expansion of the 200 into a month.
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -169,22 +168,9 @@ void BM_ResetWithRecurringReload(benchmark::State& state)
     const int count = int(state.range(0));
     if (!Ready(state, count))
         return;
-    double spentUs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        PVL_APT_ResetData(1);
-        spentUs += bench::MicrosSince(start);
-        state.PauseTiming();
-        bench::Drain();
-        state.ResumeTiming();
-    }
     const bench::PimvaleDevice& device = TheDevice(count);
-    const bench::WalkLimits limits =
-        bench::MeasureWalkLimits(device.folder, device.databases.appointments);
-    const double reloadMs = spentUs / double(state.iterations()) / 1000;
-    const double rangeMs = limits.rangeUs * double(limits.records) / 1000;
-    bench::ReportAgainst(state, "reload_ms", reloadMs, "range_ms", rangeMs, "range");
-    state.counters["appointments"] = double(limits.records);
+    bench::ReloadAgainstRange(state, device, device.databases.appointments,
+                              [] { PVL_APT_ResetData(1); });
     state.counters["recurring"] = UseAptView()->recurring.GetCount();
 }
 BENCHMARK(BM_ResetWithRecurringReload)

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
 #include "device/base/device_folder.h"
@@ -72,31 +69,14 @@ std::filesystem::path DeviceOf(int count, CEOID& appointments)
 // Runs the tool over FOLDER; its lines, or -1 when it failed.
 int64_t ListAppointments(const std::filesystem::path& folder)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl(NOONLIT_PIM_TOOL, NOONLIT_PIM_TOOL, "--device", folder.c_str(), "list",
-              "appointments", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
     int64_t lines = 0;
-    char buffer[65536];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        for (ssize_t i = 0; i < n; ++i)
-            lines += buffer[i] == '\n';
-    close(out[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return lines;
+    auto count = [&lines](std::string_view part) {
+        for (char c : part)
+            lines += c == '\n';
+    };
+    const std::vector<std::string> args {"--device", folder.string(), "list", "appointments"};
+    const int code = bench::RunProcess(NOONLIT_PIM_TOOL, args, count);
+    return code == 0 ? lines : -1;
 }
 
 // Argument: the appointments on the device.

@@ -5,7 +5,6 @@
 // SQLite range statement over the same tasks in the same run on the same store.db: x_range), the
 // store's part of it alone, placing the three months after a reset under display flags 1 and 3,
 // and the Today item's read of today's array once they are placed.
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -144,21 +143,8 @@ void BM_ResetWithReload(benchmark::State& state)
     const int count = int(state.range(0));
     if (!Ready(state, count))
         return;
-    double spentUs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        PVL_TSK_ResetData(1);
-        spentUs += bench::MicrosSince(start);
-        state.PauseTiming();
-        bench::Drain();
-        state.ResumeTiming();
-    }
     const bench::PimvaleDevice& device = TheDevice(count);
-    const bench::WalkLimits limits =
-        bench::MeasureWalkLimits(device.folder, device.databases.tasks);
-    const double reloadMs = spentUs / double(state.iterations()) / 1000;
-    const double rangeMs = limits.rangeUs * double(limits.records) / 1000;
-    bench::ReportAgainst(state, "reload_ms", reloadMs, "range_ms", rangeMs, "range");
+    bench::ReloadAgainstRange(state, device, device.databases.tasks, [] { PVL_TSK_ResetData(1); });
     state.counters["tasks"] = PVL_TSK_GetSize();
 }
 BENCHMARK(BM_ResetWithReload)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);

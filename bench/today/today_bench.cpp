@@ -303,25 +303,10 @@ BENCHMARK(PaintAfterViewReset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // item, polls it twice and paints; -1 when that fails.
 long ShellPeakKb(const std::filesystem::path& folder)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        execl("/proc/self/exe", "bench-today", "--shell-peak", folder.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    char text[64] = {};
-    ssize_t n = pid > 0 ? read(out[0], text, sizeof text - 1) : -1;
-    close(out[0]);
-    int status = 0;
-    if (pid > 0)
-        waitpid(pid, &status, 0);
-    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(text) : -1;
+    std::string text;
+    const int code = bench::RunProcess("/proc/self/exe", {"--shell-peak", folder.string()},
+                                       [&text](std::string_view part) { text += part; });
+    return code == 0 && !text.empty() ? std::atol(text.c_str()) : -1;
 }
 
 // The device with an empty store, made before the host's.
