@@ -464,7 +464,9 @@ std::span<const uint8_t> Statement::BlobView(int column) const
         return {};
     const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(m_stmt, column));
     int size = sqlite3_column_bytes(m_stmt, column);
-    return data ? std::span<const uint8_t>(data, static_cast<size_t>(size)) : std::span<const uint8_t>();
+    if (!data)
+        return {};
+    return std::span<const uint8_t>(data, static_cast<size_t>(size));
 }
 
 ReadTransaction::ReadTransaction(Store& store) : m_lock(Store::Lock()), m_store(store)

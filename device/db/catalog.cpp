@@ -40,7 +40,7 @@ constexpr const char* kSchemaReady =
 
 std::atomic<uint64_t> s_epoch {1};   // bumped under Store::Lock()
 bool s_hookAdded = false;            // guarded by Store::Lock()
-Store* s_tables = nullptr;           // the store once its tables are in place; until the device stops
+Store* s_tables = nullptr;           // the store with its tables in place, till the device stops
 
 std::vector<uint8_t> Utf16Bytes(std::u16string_view text)
 {

@@ -29,7 +29,8 @@ CursorSql MakeSql(int slot, bool descending)
     const std::string s = std::to_string(slot);
     const std::string m = "m" + s, k = "k" + s;
     const std::string columns = "SELECT oid, " + m + ", " + k + " FROM cedb_record ";
-    const std::string rowColumns = "SELECT oid, " + m + ", " + k + ", size, props FROM cedb_record ";
+    const std::string rowColumns =
+        "SELECT oid, " + m + ", " + k + ", size, props FROM cedb_record ";
     const std::string base = "WHERE db = ?1 AND " + m + " IS NOT NULL ";
     auto order = [&](bool forward) {
         const char* dir = (forward != descending) ? " ASC" : " DESC";
@@ -42,7 +43,8 @@ CursorSql MakeSql(int slot, bool descending)
         // record is gone. (m, k, oid) beyond a place is three index searches merged in walk
         // order: the same key with a later oid, the same rank with a later key, a later rank.
         // (SQLite searches a row-value comparison by its first columns and filters the rest,
-        // which would walk every record of an equal key.)
+        // which would walk every record of an equal key.) The read-ahead runs the three one after
+        // another instead of merged: a merge copies every row with its props through the merge.
         const char* cmp = (forward != descending) ? " > " : " < ";
         const char* dir = (forward != descending) ? " ASC" : " DESC";
         const std::string live = " FROM cedb_record WHERE oid = ?4 AND db = ?1)";
@@ -55,8 +57,8 @@ CursorSql MakeSql(int slot, bool descending)
                                               select + base + "AND " + m + cmp + atRank + " "};
         };
         const std::array<std::string, 3> steps = parts(columns);
-        sql.step[forward] = steps[0] + "UNION ALL " + steps[1] + "UNION ALL " + steps[2] + "ORDER BY 2" + dir +
-                            ", 3" + dir + ", 1" + dir + " LIMIT 1 OFFSET ?5";
+        sql.step[forward] = steps[0] + "UNION ALL " + steps[1] + "UNION ALL " + steps[2] +
+                            "ORDER BY 2" + dir + ", 3" + dir + ", 1" + dir + " LIMIT 1 OFFSET ?5";
         if (forward) {
             const std::array<std::string, 3> rows = parts(rowColumns);
             for (int p = 0; p < 3; ++p)
@@ -224,7 +226,8 @@ CEOID RecordCursor::StepForward(Store& store, const Place& from, int64_t n)
             st.Bind(5, static_cast<int64_t>(limit - m_ahead.size()));
             while (std::optional<Place> place = FetchPlace(st)) {
                 std::span<const uint8_t> props = st.BlobView(4);
-                m_ahead.push_back({std::move(*place), st.Int(3), m_aheadBytes.size(), props.size()});
+                const size_t offset = m_aheadBytes.size();
+                m_ahead.push_back({std::move(*place), st.Int(3), offset, props.size()});
                 m_aheadBytes.insert(m_aheadBytes.end(), props.begin(), props.end());
             }
         }

@@ -9,9 +9,10 @@
 // 4. A record at the pointer that a write moves in the order is walked from its new place.
 // 5. Read-ahead: a forward step is served from a buffer of the places that follow the pointer,
 //    with their rows, filled by plain index ranges over the parts of the order beyond it, read in
-//    one state of the store (128 records, doubling to 1024 while the walk goes on). The buffer, the pointer's index and the current record's row stay good while
-//    Store::Writes() is unchanged; after any write of any process the next step or read looks
-//    again, so rules 3 and 4 hold as if every step were its own search.
+//    one state of the store (128 records, doubling to 1024 while the walk goes on). The buffer,
+//    the pointer's index and the current record's row stay good while Store::Writes() is
+//    unchanged; after any write of any process the next step or read looks again, so rules 3 and
+//    4 hold as if every step were its own search.
 #pragma once
 
 #include <optional>
