@@ -151,6 +151,7 @@ void SchedulePanel::ReadPlannerOptions()
 
 void SchedulePanel::ReleaseDrawing()
 {
+    m_appointmentTexts.clear();             // fitted in fonts that go now
     for (HIMAGELIST* list : {&m_mainIcon, &m_slideBar, &m_kindMarks}) {
         if (*list)
             ImageList_Destroy(*list);
@@ -187,11 +188,12 @@ HFONT SchedulePanel::ListFont() const
     return size >= 0 && size <= 2 ? m_fonts[kSmallFont + size] : m_fonts[kNormalFont];
 }
 
-std::vector<const _stAptNode*> SchedulePanel::Appointments() const
+const std::vector<const _stAptNode*>& SchedulePanel::Appointments()
 {
-    if (!m_initialized)
-        return {};
-    return SelectAppointments(Pim(), m_options.nAptRange, Item().moment);
+    m_appointments.clear();
+    if (m_initialized)
+        SelectAppointments(Pim(), m_options.nAptRange, Item().moment, m_appointments);
+    return m_appointments;
 }
 
 std::vector<AnniversaryEntry> SchedulePanel::Anniversaries() const
@@ -242,7 +244,7 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
     const int x0 = client.left + 3;
     const int right = client.right - 3;
     const int top = 0;
-    const std::vector<const _stAptNode*> appointments = Appointments();
+    const std::vector<const _stAptNode*>& appointments = Appointments();
     PaintHeader(hdc, x0, right, top);
     PaintBattery(hdc, right, top);
 
@@ -269,8 +271,10 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
         DrawLine(hdc, u"예정된 약속 없음", x0 + 30, t, right, lh);
         t += lh;
     } else {
-        for (const _stAptNode* node : appointments)
-            t = DrawAppointment(pen, *node, t);
+        if (m_appointmentTexts.size() < appointments.size())
+            m_appointmentTexts.resize(appointments.size());
+        for (size_t i = 0; i < appointments.size(); ++i)
+            t = DrawAppointment(pen, *appointments[i], t, &m_appointmentTexts[i]);
     }
     if (m_options.bShowTasks) {
         const POINT line[2] = {{x0 + 30, t + 3}, {251, t + 3}};

@@ -11,12 +11,12 @@
 
 #include "device/base/wintypes.h"
 #include "device/gdi/gdi_constants.h"
+#include "item/appointment_lines.h"
 #include "item/hot_spot.h"
 #include "item/panel.h"
 #include "item/planner_launch.h"
 #include "settings/envfile/env_layout.h"
 
-struct _stAptNode;
 struct AnniversaryEntry;
 class CkPtrArray;
 
@@ -63,7 +63,8 @@ private:
     void ReleaseDrawing();
     void PaintHeader(HDC hdc, int x0, int right, int top);
     void PaintBattery(HDC hdc, int right, int top);
-    std::vector<const _stAptNode*> Appointments() const;
+    // The appointments the range option shows now, in m_appointments.
+    const std::vector<const _stAptNode*>& Appointments();
     std::vector<AnniversaryEntry> Anniversaries() const;
     const CkPtrArray* TodayTasks() const;
 
@@ -87,4 +88,8 @@ private:
     int m_batteryLevel = 0;
     int m_batteryHotSpot = -1;
     HotSpotTable m_hotSpots;
+    // Kept between paints so that a paint allocates nothing: the selection, and the texts of
+    // each place in it (emptied when the fonts are released).
+    std::vector<const _stAptNode*> m_appointments;
+    std::vector<AppointmentTexts> m_appointmentTexts;
 };

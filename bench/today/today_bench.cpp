@@ -2,7 +2,8 @@
 // thirty on 4 June 2004, where the device clock stands at 10:00 (Korea):
 // - the host's refresh query when nothing is pending (asked every two seconds), with the
 //   allocations and SQLite statements it makes (none is the goal);
-// - a full paint of the schedule panel with thirty appointments (range "today from now"), and the
+// - a full paint of the schedule panel with thirty appointments (range "today from now") beside
+//   its pixel limit (the item's surface filled and the same glyphs and images put into it), and the
 //   same after the appointment view was reset (months only, or with the recurring list as a
 //   change in the store makes it);
 // - the peak memory of a Today shell process that loads the item over that store and over an
@@ -12,17 +13,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bench/gdi/pixel_limit.h"
 #include "device/base/device_folder.h"
 #include "device/base/store.h"
 #include "device/base/winerror.h"
@@ -34,6 +39,7 @@
 #include "device/sys/module.h"
 #include "device/sys/program_image.h"
 #include "device/today/today_shell.h"
+#include "device/win/screen.h"
 #include "device/win/window_api.h"
 #include "item/entry/item_window.h"
 #include "item/entry/today_settings.h"
@@ -287,15 +293,28 @@ void RefreshQueryWithNothingPending(benchmark::State& state)
 }
 BENCHMARK(RefreshQueryWithNothingPending);
 
+// Beside it the paint's pixel limit: the item's surface filled and the glyphs and images of one
+// recorded paint put into it by plain loops (x_limit is the ratio).
 void PaintThirtyAppointments(benchmark::State& state)
 {
     Host& host = TheHost();
     const long allocations = s_allocations.load();
     const long statements = s_statements.load();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         host.Paint();
+    const double paintUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     Report(state, s_allocations.load() - allocations, s_statements.load() - statements);
     state.counters["hotspots"] = Settings().schedule.HotSpots().Count();
+    std::shared_ptr<DisplayList> drawn = RecordWindow(host.item);
+    host.Paint();
+    StopRecordingWindow(host.item);
+    RECT client {};
+    GetClientRect(host.item, &client);
+    if (drawn)
+        PixelLimit::Report(state, paintUs, PixelLimit::Microseconds(*drawn, client.right, client.bottom));
 }
 BENCHMARK(PaintThirtyAppointments)->Unit(benchmark::kMicrosecond);
 
