@@ -7,7 +7,9 @@
 //   same after the appointment view was reset (months only, or with the recurring list as a
 //   change in the store makes it);
 // - the peak memory of a Today shell process that loads the item over that store and over an
-//   empty one (this program started again with --shell-peak DEVICE).
+//   empty one (this program started again with --shell-peak DEVICE);
+// - noonlit-emu boot on a device with that store: whether the first snapshot after it returned
+//   shows the complete item.
 // The store is written through the object-store calls directly, in one transaction.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,9 +22,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -374,6 +379,43 @@ void ShellPeakMemory(benchmark::State& state)
 }
 BENCHMARK(ShellPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The device with 65,535 appointments that noonlit-emu boots, made before the host's.
+std::filesystem::path s_bootDevice;
+
+bool RunEmu(const std::filesystem::path& device, const std::string& command)
+{
+    const std::string line = std::string(NOONLIT_EMU) + " --device '" + device.string() + "' " + command +
+                             " >/dev/null 2>&1";
+    return std::system(line.c_str()) == 0;
+}
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// noonlit-emu boot on a device of 65,535 appointments: complete is 1 when the screen saved as
+// soon as boot returned is the one saved after a further poll period (the clock stands still).
+void BootShowsTheCompleteItem(benchmark::State& state)
+{
+    if (s_bootDevice.empty()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    const std::filesystem::path first = s_bootDevice / "first.png", later = s_bootDevice / "later.png";
+    bool ok = true;
+    for (auto _ : state)
+        ok = RunEmu(s_bootDevice, "boot");
+    ok = ok && RunEmu(s_bootDevice, "snapshot '" + first.string() + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * Today::kPollMs + 500));
+    ok = ok && RunEmu(s_bootDevice, "snapshot '" + later.string() + "'");
+    RunEmu(s_bootDevice, "stop");
+    const std::string before = FileBytes(first);
+    state.counters["complete"] = ok && !before.empty() && before == FileBytes(later) ? 1 : 0;
+}
+BENCHMARK(BootShowsTheCompleteItem)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The child of ShellPeakKb: the shell with its items on DEVICE; prints the peak in KB.
 int RunShell(const char* device)
 {
@@ -410,9 +452,12 @@ int main(int argc, char** argv)
         return 1;
     s_emptyDevice = MakeDevice("empty", false);
     StopDevice();
+    s_bootDevice = MakeDevice("boot", true);
+    StopDevice();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!s_emptyDevice.empty())
-        std::filesystem::remove_all(s_emptyDevice);
+    for (const std::filesystem::path& device : {s_emptyDevice, s_bootDevice})
+        if (!device.empty())
+            std::filesystem::remove_all(device);
     return 0;
 }
