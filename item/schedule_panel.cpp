@@ -284,7 +284,7 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
         ImageList_Draw(m_slideBar, kSlideTasks, hdc, x0, t, ILD_TRANSPARENT);
         m_hotSpots.Add(HotSpot {HotSpotKind::Task, nullptr, nullptr, nullptr,
                                 RECT {x0 - 1, t - 1, x0 + 16, t + 16}});
-        t = DrawTaskBlock(pen, CountTasks(Pim(), item.moment), todayTasks, t);
+        t = DrawTaskBlock(pen, CountTasks(Pim(), item.moment), todayTasks, t, &m_taskCounts);
     }
     SelectObject(hdc, oldFont);
     if (oldPen)

@@ -7,6 +7,7 @@
 // 4. The battery level changes only through CheckBattery, never through painting.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "device/base/wintypes.h"
@@ -15,6 +16,7 @@
 #include "item/hot_spot.h"
 #include "item/panel.h"
 #include "item/planner_launch.h"
+#include "item/task_lines.h"
 #include "settings/envfile/env_layout.h"
 
 struct AnniversaryEntry;
@@ -62,6 +64,8 @@ private:
     void ReadPlannerOptions();
     void ReleaseDrawing();
     void PaintHeader(HDC hdc, int x0, int right, int top);
+    // Makes the header's texts those of NOW's day and the header flags, unless they are already.
+    void UpdateHeaderTexts(const CurrentMoment& now);
     void PaintBattery(HDC hdc, int right, int top);
     // The appointments the range option shows now, in m_appointments.
     const std::vector<const _stAptNode*>& Appointments();
@@ -92,4 +96,13 @@ private:
     // each place in it (emptied when the fonts are released).
     std::vector<const _stAptNode*> m_appointments;
     std::vector<AppointmentTexts> m_appointmentTexts;
+    // The header's date and lunar texts, and the day and header flags they were made for.
+    struct HeaderTexts {
+        CurrentMoment day {};
+        DWORD dwFlags = 0;
+        bool made = false;
+        std::u16string date;
+        std::u16string lunar;
+    } m_header;
+    TaskCountLine m_taskCounts;
 };

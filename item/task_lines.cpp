@@ -13,6 +13,8 @@
 #include "pimvale/containers.h"
 #include "pimvale/nodes.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr DWORD kReminderMark = 0x1;
@@ -138,12 +140,18 @@ std::u16string TaskText(const _stTskNode& node, int privateMode)
 }
 
 int DrawTaskBlock(const AppointmentPen& pen, const TaskCounts& counts, const CkPtrArray* today,
-                  int top)
+                  int top, TaskCountLine* kept)
 {
     const int lh = pen.lineHeight;
     SetTextColor(pen.hdc, pen.textColor);
-    const std::u16string line = TaskCountText(counts);
-    DrawLineText(pen.hdc, line.c_str(), pen.x0 + 30, top, pen.right, lh);
+    TaskCountLine made;
+    TaskCountLine& line = kept ? *kept : made;
+    if (!line.made || std::memcmp(&line.counts, &counts, sizeof counts) != 0) {
+        line.text = TaskCountText(counts);
+        line.counts = counts;
+        line.made = true;
+    }
+    DrawLineText(pen.hdc, line.text.c_str(), pen.x0 + 30, top, pen.right, lh);
     top += lh + 2;
     if (!today || today->GetSize() == 0) {
         SelectObject(pen.hdc, pen.listFont);
