@@ -207,10 +207,11 @@ void UpdateTexts(const AppointmentPen& pen, const _stAptNode& node, int subjectR
 {
     const int twelveHour = pen.planner->bTwelveHour;
     const int privateMode = pen.planner->nPrivateMode;
-    if (std::memcmp(&texts.node, &node, sizeof node) == 0 && texts.twelveHour == twelveHour &&
+    if (texts.made && std::memcmp(&texts.node, &node, sizeof node) == 0 && texts.twelveHour == twelveHour &&
         texts.privateMode == privateMode && texts.font == pen.listFont &&
         texts.subjectRoom == subjectRoom && texts.timeRoom == timeRoom)
         return;
+    texts.made = true;
     texts.node = node;
     texts.twelveHour = twelveHour;
     texts.privateMode = privateMode;

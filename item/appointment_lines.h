@@ -51,6 +51,7 @@ struct AppointmentPen {
 // only when the node's contents, the planner's options, the font or the widths they were fitted
 // into change.
 struct AppointmentTexts {
+    bool made = false;
     _stAptNode node {};                // what the texts were made from
     int twelveHour = -1;
     int privateMode = -1;

@@ -12,6 +12,7 @@
 
 #include "device/base/wintypes.h"
 #include "device/gdi/gdi_constants.h"
+#include "item/anniversary_lines.h"
 #include "item/appointment_lines.h"
 #include "item/hot_spot.h"
 #include "item/panel.h"
@@ -19,7 +20,6 @@
 #include "item/task_lines.h"
 #include "settings/envfile/env_layout.h"
 
-struct AnniversaryEntry;
 class CkPtrArray;
 
 // The planner's options, from the registry and from the planner's messages.
@@ -69,7 +69,8 @@ private:
     void PaintBattery(HDC hdc, int right, int top);
     // The appointments the range option shows now, in m_appointments.
     const std::vector<const _stAptNode*>& Appointments();
-    std::vector<AnniversaryEntry> Anniversaries() const;
+    // The anniversaries the anniversary range shows now, in m_anniversaries.
+    const std::vector<AnniversaryEntry>& Anniversaries();
     const CkPtrArray* TodayTasks() const;
 
     HIMAGELIST m_mainIcon = nullptr;     // IDB_BITMAP_MAINICON: the product mark
@@ -92,10 +93,12 @@ private:
     int m_batteryLevel = 0;
     int m_batteryHotSpot = -1;
     HotSpotTable m_hotSpots;
-    // Kept between paints so that a paint allocates nothing: the selection, and the texts of
-    // each place in it (emptied when the fonts are released).
+    // Kept between paints so that a paint allocates nothing: the appointment selection and the
+    // anniversary list, and the texts of each place in them (emptied when the fonts are released).
     std::vector<const _stAptNode*> m_appointments;
     std::vector<AppointmentTexts> m_appointmentTexts;
+    std::vector<AnniversaryEntry> m_anniversaries;
+    std::vector<AnniversaryTexts> m_anniversaryTexts;
     // The header's date and lunar texts, and the day and header flags they were made for.
     struct HeaderTexts {
         CurrentMoment day {};
@@ -104,5 +107,5 @@ private:
         std::u16string date;
         std::u16string lunar;
     } m_header;
-    TaskCountLine m_taskCounts;
+    TaskBlockTexts m_taskTexts;
 };
