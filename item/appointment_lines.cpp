@@ -17,13 +17,6 @@
 
 namespace {
 
-constexpr DWORD kAllDay = 0x1;
-constexpr DWORD kMultiDay = 0x2;
-constexpr DWORD kReminderMark = 0x1;
-constexpr DWORD kPrivateMark = 0x2;
-constexpr DWORD kNoteMark = 0x4;
-constexpr DWORD kRecipientsMark = 0x8;
-
 // Marks of IDB_BITMAP_KINDICON.
 constexpr int kMarkSpanStart = 0;
 constexpr int kMarkSpanEnd = 1;
@@ -68,7 +61,7 @@ int RangeDays(int range)
 
 bool IsPrivateHidden(const _stAptNode& node, int privateMode)
 {
-    return (node.dwMarks & kPrivateMark) && privateMode == 2;
+    return (node.dwMarks & APT_MARK_PRIVATE) && privateMode == 2;
 }
 
 // An end hour of 24 is midnight: the morning's hour 0, shown as 12.
@@ -97,7 +90,7 @@ void DrawLineText(HDC hdc, LPCWSTR text, int x, int top, int right, int lineHeig
 
 bool AppointmentEnded(const _stAptNode& node, const CurrentMoment& now)
 {
-    if (node.dwFlags & kAllDay)
+    if (node.dwFlags & APT_FLAG_ALL_DAY)
         return false;
     if (CompareDates(node.nEndYear, node.nEndMonth, node.nEndDay, now.nYear, now.nMonth, now.nDay) != 0)
         return false;
@@ -142,7 +135,7 @@ void SelectAppointments(PimLink& pim, int range, const CurrentMoment& now,
                     selection.push_back(node);
                 continue;
             }
-            if (node->dwFlags & kMultiDay) {
+            if (node->dwFlags & APT_FLAG_SEVERAL_DAYS) {
                 if (!IsSelected(selection, node->dwOid))
                     selection.push_back(node);
                 continue;
@@ -150,7 +143,8 @@ void SelectAppointments(PimLink& pim, int range, const CurrentMoment& now,
             if (AppointmentEnded(*node, now))
                 continue;
             selection.push_back(node);
-            if (range == 0 && !(node->dwFlags & kAllDay) && AppointmentStartsLater(*node, now))
+            if (range == 0 && !(node->dwFlags & APT_FLAG_ALL_DAY) &&
+                AppointmentStartsLater(*node, now))
                 return;
         }
     }
@@ -170,12 +164,12 @@ std::u16string AppointmentTimeText(const _stAptNode& node, int twelveHour, int p
     if (IsPrivateHidden(node, privateMode))
         return u"**********";
     const bool hasLocation = node.szLocation[0] != 0;
-    if (node.dwFlags & kAllDay) {
+    if (node.dwFlags & APT_FLAG_ALL_DAY) {
         if (hasLocation)
             return WideFormat(u"%d/%d 하루종일 (%s)", node.nStartMonth, node.nStartDay, node.szLocation);
         return WideFormat(u"%d/%d 하루종일", node.nStartMonth, node.nStartDay);
     }
-    if (node.dwFlags & kMultiDay) {
+    if (node.dwFlags & APT_FLAG_SEVERAL_DAYS) {
         if (!twelveHour)
             return WideFormat(u"%d/%d %d:%.2d - %d/%d %d:%.2d", node.nStartMonth, node.nStartDay,
                               node.nStartHour, node.nStartMinute, node.nEndMonth, node.nEndDay,
@@ -245,11 +239,11 @@ int DrawAppointment(const AppointmentPen& pen, const _stAptNode& node, int top, 
         DrawMark(pen, kMarkRecurring, x, top + 2);
         x += 15;
     }
-    if (node.dwFlags & kAllDay) {
+    if (node.dwFlags & APT_FLAG_ALL_DAY) {
         DrawMark(pen, kMarkAllDay, x, top + 2);
         x += 15;
     }
-    if (node.dwFlags & kMultiDay) {
+    if (node.dwFlags & APT_FLAG_SEVERAL_DAYS) {
         DrawMark(pen, kMarkSpanStart, x, top + 2);
         x += 15;
         DrawMark(pen, kMarkSpanEnd, x, top + 2);
@@ -265,8 +259,8 @@ int DrawAppointment(const AppointmentPen& pen, const _stAptNode& node, int top, 
 
     x += width + 3;
     const struct { DWORD mark; int image; } trailing[] = {
-        {kReminderMark, kMarkReminder}, {kPrivateMark, kMarkPrivate},
-        {kRecipientsMark, kMarkRecipients}, {kNoteMark, kMarkNote}};
+        {APT_MARK_REMINDER, kMarkReminder}, {APT_MARK_PRIVATE, kMarkPrivate},
+        {APT_MARK_RECIPIENTS, kMarkRecipients}, {APT_MARK_NOTE, kMarkNote}};
     for (const auto& t : trailing) {
         if (!(node.dwMarks & t.mark) || x + 15 >= right)
             continue;

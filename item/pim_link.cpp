@@ -2,18 +2,19 @@
 // the loaded library lacks is null here and its call answers a failure.
 #include "item/pim_link.h"
 
-#include "pimvale/calendar.h"
+#include "pimvale/pimvale.h"
 
-int PVL_Initialize(const _stEnvFlag& env, HWND window) __attribute__((weak));
-int PVL_Terminate() __attribute__((weak));
-int PVL_APT_SetCurrDay(int year, int month, int day) __attribute__((weak));
-void PVL_APT_ResetData(int reloadRecurring) __attribute__((weak));
-CkPtrList& PVL_APT_GetDaysListDay(int year, int month, int day) __attribute__((weak));
-CkPtrList& PVL_APT_GetAnniListDay(int year, int month, int day) __attribute__((weak));
-CkPtrList& PVL_ANNI_GetAnniList() __attribute__((weak));
-int PVL_TSK_GetSize() __attribute__((weak));
-_stTskNode* PVL_TSK_GetAt(int index) __attribute__((weak));
-CkPtrArray& PVL_TSK_GetDayArray(int year, int month, int day) __attribute__((weak));
+// Each binding takes its type from the public header, so a changed signature fails to compile.
+decltype(PVL_Initialize) PVL_Initialize __attribute__((weak));
+decltype(PVL_Terminate) PVL_Terminate __attribute__((weak));
+decltype(PVL_APT_SetCurrDay) PVL_APT_SetCurrDay __attribute__((weak));
+decltype(PVL_APT_ResetData) PVL_APT_ResetData __attribute__((weak));
+decltype(PVL_APT_GetDaysListDay) PVL_APT_GetDaysListDay __attribute__((weak));
+decltype(PVL_APT_GetAnniListDay) PVL_APT_GetAnniListDay __attribute__((weak));
+decltype(PVL_ANNI_GetAnniList) PVL_ANNI_GetAnniList __attribute__((weak));
+decltype(PVL_TSK_GetSize) PVL_TSK_GetSize __attribute__((weak));
+decltype(PVL_TSK_GetAt) PVL_TSK_GetAt __attribute__((weak));
+decltype(PVL_TSK_GetDayArray) PVL_TSK_GetDayArray __attribute__((weak));
 
 namespace {
 

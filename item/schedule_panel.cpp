@@ -29,7 +29,8 @@ constexpr int kFirstListTop = 21;
 constexpr int kMinutesBeforeRedraw = 10;
 
 // The Today item's environment for Pimvale: tasks, appointments and anniversaries from today.
-constexpr _stEnvFlag kItemEnv = {0x13, 0, 0, 0, 3, 0, 7, 0};
+constexpr _stEnvFlag kItemEnv = {ENV_KIND_TASKS | ENV_KIND_APPOINTMENTS | ENV_KIND_ANNIVERSARIES,
+                                 0, 0, 0, 3, 0, 7, 0};
 
 LONG Grown(LONG height, int by)
 {

@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr DWORD kReminderMark = 0x1;
-constexpr DWORD kPrivateMark = 0x2;
-constexpr DWORD kNoteMark = 0x4;
-
 // Marks of IDB_BITMAP_KINDICON.
 constexpr int kMarkHigh = 3;
 constexpr int kMarkLow = 4;
@@ -84,8 +80,8 @@ int DrawTask(const AppointmentPen& pen, const _stTskNode& node, int top, TaskTex
         DrawMark(pen, kMarkRecurring, x, top + 2);
         x += 15;
     }
-    if (node.nImportance == 2 || node.nImportance == 0) {
-        DrawMark(pen, node.nImportance == 2 ? kMarkHigh : kMarkLow, x, top + 2);
+    if (node.nImportance == TSK_IMPORTANCE_HIGH || node.nImportance == TSK_IMPORTANCE_LOW) {
+        DrawMark(pen, node.nImportance == TSK_IMPORTANCE_HIGH ? kMarkHigh : kMarkLow, x, top + 2);
         x += 12;
     }
 
@@ -103,7 +99,8 @@ int DrawTask(const AppointmentPen& pen, const _stTskNode& node, int top, TaskTex
 
     x += width + 3;
     const struct { DWORD mark; int image; } trailing[] = {
-        {kReminderMark, kMarkReminder}, {kPrivateMark, kMarkPrivate}, {kNoteMark, kMarkNote}};
+        {TSK_MARK_REMINDER, kMarkReminder}, {TSK_MARK_PRIVATE, kMarkPrivate},
+        {TSK_MARK_NOTE, kMarkNote}};
     for (const auto& t : trailing) {
         if (!(node.dwMarks & t.mark) || x + 15 >= right)
             continue;
@@ -126,7 +123,7 @@ TaskCounts CountTasks(PimLink& pim, const CurrentMoment& today)
         ++counts.nOpen;
         if (node->bHasDue && CompareDue(*node, today) == 0)
             ++counts.nDueToday;
-        if (node->nImportance == 2)
+        if (node->nImportance == TSK_IMPORTANCE_HIGH)
             ++counts.nImportant;
         if (node->bHasDue && CompareDue(*node, today) < 0)
             ++counts.nOverdue;
@@ -142,7 +139,7 @@ std::u16string TaskCountText(const TaskCounts& counts)
 
 std::u16string TaskText(const _stTskNode& node, int privateMode)
 {
-    if ((node.dwMarks & kPrivateMark) && privateMode == 2)
+    if ((node.dwMarks & TSK_MARK_PRIVATE) && privateMode == 2)
         return u"[비공개 작업]";
     const char16_t* subject = node.szSubject[0] ? node.szSubject : u"[제목없음]";
     if (node.bHasStart && node.bHasDue)

@@ -20,9 +20,18 @@ void Repaint(HWND hwnd)
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The item's state the window holds; the library's own before WM_CREATE and after WM_DESTROY.
+TodayItem& StateOf(HWND hwnd)
+{
+    auto* today = reinterpret_cast<TodayItem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return today ? *today : ItemOfLibrary();
+}
+
 LRESULT OnCreate(HWND hwnd)
 {
-    Item().window = hwnd;
+    TodayItem& today = ItemOfLibrary();
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&today));
+    today.item.window = hwnd;
     LoadItem(hwnd);
     SetTimer(hwnd, kItemTimer, kItemTimerMs, nullptr);
     return 0;
@@ -31,8 +40,10 @@ LRESULT OnCreate(HWND hwnd)
 void OnDestroy(HWND hwnd)
 {
     KillTimer(hwnd, kItemTimer);
-    if (Item().window == hwnd)
-        Item().window = nullptr;
+    ItemState& item = StateOf(hwnd).item;
+    if (item.window == hwnd)
+        item.window = nullptr;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);   // the state stays the library's
 }
 
 void OnPaint(HWND hwnd)
@@ -46,7 +57,7 @@ void OnPaint(HWND hwnd)
 
 LRESULT OnEraseBackground(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!Item().pocketPc)
+    if (!StateOf(hwnd).item.pocketPc)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     TODAYDRAWWATERMARKINFO info {};
     info.hdc = reinterpret_cast<HDC>(wParam);
@@ -56,22 +67,24 @@ LRESULT OnEraseBackground(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return 1;
 }
 
-void OnTimer(UINT_PTR id)
+void OnTimer(HWND hwnd, UINT_PTR id)
 {
     if (id != kItemTimer)
         return;
-    TodaySettings& settings = Settings();
+    TodayItem& today = StateOf(hwnd);
+    TodaySettings& settings = today.settings;
     if (settings.IsShown(kScheduleKind))
         settings.schedule.CheckTime();      // the answer is not used here
     if (settings.IsShown(kWeatherKind))
         settings.weather.RunAutoUpdate();
-    Item().refreshPending = 1;
+    today.item.refreshPending = 1;
 }
 
-LRESULT OnQueryRefresh(TODAYLISTITEM* record)
+LRESULT OnQueryRefresh(HWND hwnd, TODAYLISTITEM* record)
 {
-    TodaySettings& settings = Settings();
-    ItemState& item = Item();
+    TodayItem& today = StateOf(hwnd);
+    TodaySettings& settings = today.settings;
+    ItemState& item = today.item;
     if (settings.IsShown(kScheduleKind)) {
         settings.schedule.CheckBattery();
         if (settings.schedule.CheckTime())
@@ -89,14 +102,15 @@ LRESULT OnQueryRefresh(TODAYLISTITEM* record)
 
 void OnAppMessage(HWND hwnd, WPARAM code, LPARAM value)
 {
-    TodaySettings& settings = Settings();
+    TodayItem& today = StateOf(hwnd);
+    TodaySettings& settings = today.settings;
     PlannerOptions& planner = settings.schedule.Planner();
     switch (code) {
     case kCodeTwelveHour: planner.bTwelveHour = static_cast<int>(value); Repaint(hwnd); return;
     case kCodePastAppointment: planner.nPastAppointment = static_cast<int>(value); Repaint(hwnd); return;
     case kCodeStrikeOut: planner.bStrikeOut = static_cast<int>(value); Repaint(hwnd); return;
     case kCodePrivateMode: planner.nPrivateMode = static_cast<int>(value); Repaint(hwnd); return;
-    case kCodeRefresh: Item().refreshPending = 1; Repaint(hwnd); return;
+    case kCodeRefresh: today.item.refreshPending = 1; Repaint(hwnd); return;
     case kCodeAlarms:
         if (settings.IsShown(kAlarmKind))
             settings.alarm.ReloadAlarms();
@@ -108,7 +122,7 @@ void OnAppMessage(HWND hwnd, WPARAM code, LPARAM value)
     case kCodeReset:
         if (!settings.IsShown(kScheduleKind))
             return;
-        Item().refreshPending = 1;
+        today.item.refreshPending = 1;
         if (settings.schedule.Loaded())
             Pim().ResetData(1);
         Repaint(hwnd);
@@ -125,15 +139,16 @@ LRESULT CALLBACK ItemWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_DESTROY: OnDestroy(hwnd); return 0;
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_ERASEBKGND: return OnEraseBackground(hwnd, msg, wParam, lParam);
-    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_TIMER: OnTimer(hwnd, wParam); return 0;
     case WM_LBUTTONDOWN: TapItem(hwnd, POINT {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_TODAYCUSTOM_CLEARCACHE: return 0;
-    case WM_TODAYCUSTOM_QUERYREFRESHCACHE: return OnQueryRefresh(reinterpret_cast<TODAYLISTITEM*>(wParam));
+    case WM_TODAYCUSTOM_QUERYREFRESHCACHE:
+        return OnQueryRefresh(hwnd, reinterpret_cast<TODAYLISTITEM*>(wParam));
     case PVL_MSG_APT_CHANGED:
     case PVL_MSG_TSK_CHANGED:
-    case PVL_MSG_ANNI_CHANGED: Item().refreshPending = 1; return 0;
+    case PVL_MSG_ANNI_CHANGED: StateOf(hwnd).item.refreshPending = 1; return 0;
     }
-    if (msg == Item().appMessage && msg != 0) {
+    if (msg == StateOf(hwnd).item.appMessage && msg != 0) {
         OnAppMessage(hwnd, wParam, lParam);
         return 0;
     }

@@ -7,9 +7,6 @@
 
 namespace {
 
-TodaySettings s_settings;
-ItemState s_item;
-
 constexpr int kKinds = 5;
 
 void MakePens(HWND hwnd)
@@ -73,14 +70,20 @@ bool TodaySettings::IsLaidOut(int index) const
     return true;
 }
 
+TodayItem& ItemOfLibrary()
+{
+    static TodayItem today;
+    return today;
+}
+
 TodaySettings& Settings()
 {
-    return s_settings;
+    return ItemOfLibrary().settings;
 }
 
 ItemState& Item()
 {
-    return s_item;
+    return ItemOfLibrary().item;
 }
 
 void LoadItem(HWND hwnd)

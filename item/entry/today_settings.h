@@ -1,6 +1,7 @@
 // item/entry/today_settings.h: the item's global state: TodaySettings (the settings file object,
 // the item list and the five panels) and the item-wide values beside it.
-// 1. TodaySettings lives as long as the library is loaded; its destruction runs the unload.
+// 1. TodaySettings lives as long as the library is loaded (inside TodayItem, below); its
+//    destruction runs the unload.
 // 2. The item list holds kinds 3, 2, 4, 5, 1, all shown, until the settings file is read; in
 //    memory each entry's height slot holds its panel's height at the last height computation.
 // 3. A panel kind is shown when the first entry of that kind says so, or no entry names it.
@@ -49,8 +50,18 @@ struct ItemState {
     bool unloaded = false;
 };
 
-TodaySettings& Settings();
-ItemState& Item();
+// The item's whole state. One lives for the library's life (made on first use, destroyed by the
+// library's static clean-up, which runs the unload); the item window holds it in GWLP_USERDATA
+// from its creation to its destruction. The settings go first at clean-up, so the unload still
+// has the item-wide values.
+struct TodayItem {
+    ItemState item;
+    TodaySettings settings;
+};
+
+TodayItem& ItemOfLibrary();   // the library's one TodayItem
+TodaySettings& Settings();   // ItemOfLibrary().settings
+ItemState& Item();           // ItemOfLibrary().item
 
 // Loading at window creation: settings file, item list, colours and pens, the shown panels in
 // kind order 1 to 5. Stops at the first failure.

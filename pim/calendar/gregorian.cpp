@@ -1,22 +1,13 @@
 // pim/calendar/gregorian.cpp: weekdays, day gaps and day and month steps.
 #include "pim/calendar/gregorian.h"
 
+#include "common/calendar/julian_weekday.h"
+
 #include <climits>
-#include <cmath>
 
 int WeekdayOf(int year, int month, int day)
 {
-    // Julian Day Number in double precision, integer parts rounded down.
-    const double y = month <= 2 ? double(year) - 1 : double(year);
-    const double m = month <= 2 ? double(month) + 13 : double(month) + 1;
-    double jdn = std::floor(365.25 * y) + std::floor(30.6001 * m) + day + 1720995.0;
-    // From 15 October 1582 on, the Gregorian correction applies.
-    if (double(year) * 372 + double(month) * 31 + day >= 588829) {
-        const double a = std::floor(y / 100);
-        jdn += 2 - a + std::floor(a / 4);
-    }
-    const int64_t weekday = (int64_t(jdn) + 1) % 7;   // [-6, 6]
-    return int(weekday < 0 ? weekday + 7 : weekday);
+    return JulianWeekday(year, month, day);
 }
 
 int DayGap(int year1, int month1, int day1, int year2, int month2, int day2)
@@ -80,20 +71,26 @@ void StepPrevDay(int& year, int& month, int& day)
     }
 }
 
-void StepNextMonth(int& year, int& month, int& day)
+namespace {
+
+// One month in STEP's direction; a day past the new month's end becomes 1.
+void StepMonthAndDay(int& year, int& month, int& day, int step)
 {
     if (!IsMonth(month))
         return;
-    StepNextMonth(year, month);
+    StepMonth(year, month, step);
     if (day > DaysInMonth(year, month))
         day = 1;
 }
 
+} // namespace
+
+void StepNextMonth(int& year, int& month, int& day)
+{
+    StepMonthAndDay(year, month, day, 1);
+}
+
 void StepPrevMonth(int& year, int& month, int& day)
 {
-    if (!IsMonth(month))
-        return;
-    StepPrevMonth(year, month);
-    if (day > DaysInMonth(year, month))
-        day = 1;
+    StepMonthAndDay(year, month, day, -1);
 }

@@ -109,6 +109,14 @@ void StepPrevDay(int& year, int& month, int& day);
 // Steps the month only (12 + 1 → 1 of the next year). A month outside 1..12 stays as it is.
 void StepNextMonth(int& year, int& month);
 void StepPrevMonth(int& year, int& month);
+// One month back for a negative STEP, else one month on.
+inline void StepMonth(int& year, int& month, int step)
+{
+    if (step < 0)
+        StepPrevMonth(year, month);
+    else
+        StepNextMonth(year, month);
+}
 
 // Steps the month, then a day past the new month's end becomes 1: 31 March back is 1 February.
 void StepNextMonth(int& year, int& month, int& day);

@@ -6,6 +6,7 @@
 
 #include "device/base/last_error.h"
 #include "device/com/bstr.h"
+#include "device/com/com_ref.h"
 #include "device/outlook/pimstore.h"
 #include "pim/store/outlook_access.h"
 #include "pimvale/apt_detail.h"
@@ -31,26 +32,7 @@ T* FailNull(DWORD error)
 
 // Holds one interface pointer and releases it on leaving scope.
 template <typename T>
-class ComHold {
-public:
-    ComHold() = default;
-    ComHold(const ComHold&) = delete;
-    ComHold& operator=(const ComHold&) = delete;
-    ~ComHold() { Reset(); }
-    void Reset()
-    {
-        if (m_p)
-            m_p->Release();
-        m_p = nullptr;
-    }
-    T** Out() { Reset(); return &m_p; }
-    T* operator->() const { return m_p; }
-    T* Get() const { return m_p; }
-    explicit operator bool() const { return m_p != nullptr; }
-
-private:
-    T* m_p = nullptr;
-};
+using ComHold = ComRef<T>;
 
 // The BSTR's text into FIELD (63 characters at most), FALLBACK when empty; the BSTR is freed.
 void TakeText(CkOutlookAccess& outlook, BSTR text, WCHAR (&field)[64], const WCHAR* fallback);

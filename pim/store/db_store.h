@@ -19,14 +19,15 @@
 #include "device/win/window_api.h"
 #include "pim/store/day_slot.h"
 #include "pimvale/containers.h"
+#include "pimvale/frame.h"
 #include "pimvale/nodes.h"
 #include "pimvale/records.h"
 
 // Bits of the kinds mask.
-constexpr uint32_t kKindTasks = 0x01;
-constexpr uint32_t kKindAppointments = 0x02;
-constexpr uint32_t kKindContacts = 0x04;
-constexpr uint32_t kKindAnniversaries = 0x10;
+constexpr uint32_t kKindTasks = ENV_KIND_TASKS;
+constexpr uint32_t kKindAppointments = ENV_KIND_APPOINTMENTS;
+constexpr uint32_t kKindContacts = ENV_KIND_CONTACTS;
+constexpr uint32_t kKindAnniversaries = ENV_KIND_ANNIVERSARIES;
 
 // The fields of a contact's extension record; a write carries those whose flag is set.
 struct CttExt {

@@ -20,6 +20,20 @@ bool IsSeparator(WCHAR c)
     return c == u',' || c == u';';
 }
 
+// The reminder, private and note marks of a detail record, with the node kind's bits for them.
+template<typename Detail>
+uint32_t CommonMarks(const Detail& d, uint32_t reminder, uint32_t isPrivate, uint32_t note)
+{
+    uint32_t marks = 0;
+    if (d.bReminderSet)
+        marks |= reminder;
+    if (d.nSensitivity == olPrivate)
+        marks |= isPrivate;
+    if (d.stNote.dwCount > 0)
+        marks |= note;
+    return marks;
+}
+
 } // namespace
 
 void FillCategoryIndexes(const WCHAR* text, int32_t& count, int32_t (&indexes)[32])
@@ -60,12 +74,7 @@ _stAptNode MakeAptNode(const _stAptNodeDetail& d)
     if (d.bAllDay)
         node.dwFlags |= APT_FLAG_ALL_DAY;
     SettleAptEnd(node);
-    if (d.bReminderSet)
-        node.dwMarks |= APT_MARK_REMINDER;
-    if (d.nSensitivity == olPrivate)
-        node.dwMarks |= APT_MARK_PRIVATE;
-    if (d.stNote.dwCount > 0)
-        node.dwMarks |= APT_MARK_NOTE;
+    node.dwMarks |= CommonMarks(d, APT_MARK_REMINDER, APT_MARK_PRIVATE, APT_MARK_NOTE);
     if (d.arRecipients.GetSize() > 0)
         node.dwMarks |= APT_MARK_RECIPIENTS;
     FillCategoryIndexes(d.szCategories, node.nCateCount, node.nCategories);
@@ -108,13 +117,7 @@ void FillTskNode(_stTskNode& node, const _stTskNodeDetail& d)
     node.bComplete = d.bComplete ? 1 : 0;
     node.nImportance = d.nImportance;
     node.nSensitivity = d.nSensitivity;
-    node.dwMarks = 0;
-    if (d.bReminderSet)
-        node.dwMarks |= TSK_MARK_REMINDER;
-    if (d.nSensitivity == olPrivate)
-        node.dwMarks |= TSK_MARK_PRIVATE;
-    if (d.stNote.dwCount > 0)
-        node.dwMarks |= TSK_MARK_NOTE;
+    node.dwMarks = CommonMarks(d, TSK_MARK_REMINDER, TSK_MARK_PRIVATE, TSK_MARK_NOTE);
     node.nCateCount = 0;
     FillCategoryIndexes(FieldText(d.szCategories).c_str(), node.nCateCount, node.nCategories);
 }

@@ -56,12 +56,6 @@ void LoadRecurring(AptView& view)
     }
 }
 
-bool StylusDownWaiting()
-{
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) != FALSE;
-}
-
 bool LoadMonth(AptView& view, AptMonth& month, LoadMode mode)
 {
     if (mode == LoadMode::Idle && StylusDownWaiting())
@@ -96,10 +90,7 @@ void FreeMonths(AptView& view)
 
 std::unique_ptr<AptMonth> NeighbourMonth(int year, int month, int step)
 {
-    if (step < 0)
-        StepPrevMonth(year, month);
-    else
-        StepNextMonth(year, month);
+    StepMonth(year, month, step);
     return NewAptMonth(year, month);
 }
 

@@ -95,12 +95,6 @@ bool DestroyCateView()
     return DestroyOwnedSlot(s_view, FreeCategories);
 }
 
-bool StylusDownWaiting()
-{
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) != FALSE;
-}
-
 CateView* UseCateView()
 {
     return EnsureView(ViewKind::Cate) ? s_view : nullptr;

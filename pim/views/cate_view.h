@@ -7,6 +7,7 @@
 // 4. Everything runs on the thread that initialised the library.
 #pragma once
 
+#include "pim/views/view_slots.h"
 #include "pimvale/containers.h"
 #include "pimvale/nodes.h"
 
@@ -43,9 +44,6 @@ int RetireCategoryNamed(CateView& view, const WCHAR* name);
 int RetireCategoryNode(CateView& view, const _stCateNode* node);
 // Writes the extension fields NODE's change flags name; 1 on success.
 int WriteCategoryExt(const _stCateNode* node);
-
-// True while a stylus-down message waits in the thread's queue.
-bool StylusDownWaiting();
 
 // Loads VIEW once: FREE empties it, LOAD fills it from the store; VIEW counts as loaded only
 // when LOAD succeeds. In idle mode it gives way (false) while a stylus-down message waits.

@@ -62,12 +62,6 @@ void LoadTasks(TskView& view)
     }
 }
 
-bool StylusDownWaiting()
-{
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) != FALSE;
-}
-
 bool FillMonth(TskView& view, TskMonth* month, FillMode mode)
 {
     if (!month)
@@ -80,10 +74,7 @@ bool FillMonth(TskView& view, TskMonth* month, FillMode mode)
 
 std::unique_ptr<TskMonth> NeighbourMonth(int year, int month, int step)
 {
-    if (step < 0)
-        StepPrevMonth(year, month);
-    else
-        StepNextMonth(year, month);
+    StepMonth(year, month, step);
     return NewTskMonth(year, month);
 }
 

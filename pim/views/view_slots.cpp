@@ -1,6 +1,7 @@
 // pim/views/view_slots.cpp: the views' entries and their lazy creation.
 #include "pim/views/view_slots.h"
 
+#include "device/win/window_api.h"
 #include "pim/frame/library.h"
 #include "pim/store/anni_db.h"
 #include "pim/views/apt_view.h"
@@ -77,4 +78,10 @@ bool DestroyView(ViewKind kind)
     if (!ViewExists(kind) || !entry.destroy)
         return true;
     return entry.destroy();
+}
+
+bool StylusDownWaiting()
+{
+    MSG msg;
+    return PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) != FALSE;
 }

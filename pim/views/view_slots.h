@@ -33,3 +33,5 @@ void ResetView(ViewKind kind, int reload);
 bool DestroyView(ViewKind kind);
 // The kinds-mask bits a view needs (any of them); 0 for none.
 uint32_t RequiredKinds(ViewKind kind);
+// True while a stylus-down message waits in the thread's queue: an idle load gives way to it.
+bool StylusDownWaiting();

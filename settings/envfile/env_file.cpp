@@ -89,26 +89,9 @@ bool EnvFile::CreateDefault(const std::u16string& path, EnvCreator creator)
     DeviceFile file;
     if (!file.Open(path, DeviceFile::kModeWrite | DeviceFile::kShareExclusive | DeviceFile::kModeCreate))
         return false;
-    const EnvSettings s = DefaultSettings(creator);
     const auto header = EncodeHeader();
-    const auto items = EncodeItemList(s.items);
-    const auto schedule = EncodeSchedule(s.schedule);
-    const auto weather = EncodeWeather(s.weather);
-    const auto owner = EncodeOwner(s.owner);
-    const auto alarm = EncodeAlarm(s.alarm);
-    const auto shortcuts = EncodeShortcutsInFull(s.shortcuts);
-    const struct {
-        size_t offset;
-        std::span<const uint8_t> bytes;
-    } steps[] = {
-        {0, header},
-        {kEnvItemListOffset, items},
-        {kEnvScheduleOffset, schedule},
-        {kEnvWeatherOffset, weather},
-        {kEnvOwnerOffset, owner},
-        {kEnvAlarmOffset, alarm},
-        {kEnvShortcutsOffset, shortcuts},
-    };
+    std::vector<EnvSectionBytes> steps = EncodeNewSections(DefaultSettings(creator));
+    steps.insert(steps.begin(), EnvSectionBytes{0, std::vector<uint8_t>(header.begin(), header.end())});
     for (const auto& step : steps) {
         if (!file.Seek(uint32_t(step.offset)) || !file.Write(step.bytes)) {
             file.Close();
@@ -130,88 +113,47 @@ EnvHeader EnvFile::ReadHeader()
     return CheckEnvHeader(ReadSection(0, kEnvHeaderSize));
 }
 
-bool EnvFile::ReadItemList(EnvItemList& list)
+template<typename Record>
+bool EnvFile::Read(Record& record)
 {
-    std::vector<uint8_t> bytes = ReadSection(kEnvItemListOffset, kEnvItemListSize);
-    DecodeItemList(bytes, list);
-    return bytes.size() == kEnvItemListSize;
+    constexpr const EnvSectionRow<Record>& row = EnvSectionOf<Record>();
+    std::vector<uint8_t> bytes = ReadSection(row.offset, row.size);
+    DecodeSection(bytes, record);
+    return HoldsWholeSection(bytes.size(), record);
 }
 
-bool EnvFile::ReadSchedule(EnvSchedule& schedule)
+template<typename Record>
+bool EnvFile::Write(const Record& record)
 {
-    std::vector<uint8_t> bytes = ReadSection(kEnvScheduleOffset, kEnvScheduleSize);
-    schedule = DecodeSchedule(bytes);
-    return bytes.size() == kEnvScheduleSize;
+    return WriteSection(EnvSectionOf<Record>().offset, EncodeSection(record));
 }
 
-bool EnvFile::ReadWeather(EnvWeather& weather)
-{
-    std::vector<uint8_t> bytes = ReadSection(kEnvWeatherOffset, kEnvWeatherSize);
-    weather = DecodeWeather(bytes);
-    return bytes.size() == kEnvWeatherSize;
-}
-
-bool EnvFile::ReadOwner(EnvOwner& owner)
-{
-    std::vector<uint8_t> bytes = ReadSection(kEnvOwnerOffset, kEnvOwnerSize);
-    owner = DecodeOwner(bytes);
-    return bytes.size() == kEnvOwnerSize;
-}
-
-bool EnvFile::ReadAlarm(EnvAlarm& alarm)
-{
-    std::vector<uint8_t> bytes = ReadSection(kEnvAlarmOffset, kEnvAlarmSize);
-    alarm = DecodeAlarm(bytes);
-    return bytes.size() == kEnvAlarmSize;
-}
-
-bool EnvFile::ReadShortcuts(EnvShortcuts& shortcuts)
-{
-    std::vector<uint8_t> bytes = ReadSection(kEnvShortcutsOffset, kEnvShortcutsSize);
-    shortcuts = DecodeShortcuts(bytes);
-    return bytes.size() >= kEnvShortcutsHeadSize + size_t(shortcuts.nCount) * kEnvShortcutSize;
-}
+bool EnvFile::ReadItemList(EnvItemList& list) { return Read(list); }
+bool EnvFile::ReadSchedule(EnvSchedule& schedule) { return Read(schedule); }
+bool EnvFile::ReadWeather(EnvWeather& weather) { return Read(weather); }
+bool EnvFile::ReadOwner(EnvOwner& owner) { return Read(owner); }
+bool EnvFile::ReadAlarm(EnvAlarm& alarm) { return Read(alarm); }
+bool EnvFile::ReadShortcuts(EnvShortcuts& shortcuts) { return Read(shortcuts); }
 
 bool EnvFile::ReadAll(EnvSettings& settings)
 {
     // Every section is read even when an earlier one was short.
-    bool whole = ReadItemList(settings.items);
-    whole &= ReadSchedule(settings.schedule);
-    whole &= ReadWeather(settings.weather);
-    whole &= ReadOwner(settings.owner);
-    whole &= ReadAlarm(settings.alarm);
-    whole &= ReadShortcuts(settings.shortcuts);
+    bool whole = true;
+    ForEachEnvSection([&](const auto& row) { whole &= Read(settings.*row.member); });
     return whole;
 }
 
-bool EnvFile::WriteItemList(const EnvItemList& list)
-{
-    return WriteSection(kEnvItemListOffset, EncodeItemList(list));
-}
+bool EnvFile::WriteItemList(const EnvItemList& list) { return Write(list); }
+bool EnvFile::WriteSchedule(const EnvSchedule& schedule) { return Write(schedule); }
+bool EnvFile::WriteWeather(const EnvWeather& weather) { return Write(weather); }
+bool EnvFile::WriteOwner(const EnvOwner& owner) { return Write(owner); }
+bool EnvFile::WriteAlarm(const EnvAlarm& alarm) { return Write(alarm); }
+bool EnvFile::WriteShortcuts(const EnvShortcuts& shortcuts) { return Write(shortcuts); }
 
-bool EnvFile::WriteSchedule(const EnvSchedule& schedule)
+bool EnvFile::WriteSectionOf(const EnvSettings& settings, EnvSection section)
 {
-    return WriteSection(kEnvScheduleOffset, EncodeSchedule(schedule));
-}
-
-bool EnvFile::WriteWeather(const EnvWeather& weather)
-{
-    return WriteSection(kEnvWeatherOffset, EncodeWeather(weather));
-}
-
-bool EnvFile::WriteOwner(const EnvOwner& owner)
-{
-    return WriteSection(kEnvOwnerOffset, EncodeOwner(owner));
-}
-
-bool EnvFile::WriteAlarm(const EnvAlarm& alarm)
-{
-    return WriteSection(kEnvAlarmOffset, EncodeAlarm(alarm));
-}
-
-bool EnvFile::WriteShortcuts(const EnvShortcuts& shortcuts)
-{
-    return WriteSection(kEnvShortcutsOffset, EncodeShortcuts(shortcuts));
+    const EnvSectionBytes out = EncodeSectionOf(settings, section);
+    return WriteSection(out.offset, out.bytes);
 }
 
 std::vector<uint8_t> EnvFile::ReadSection(size_t offset, size_t size)

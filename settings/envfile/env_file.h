@@ -63,9 +63,14 @@ public:
     [[nodiscard]] bool WriteAlarm(const EnvAlarm& alarm);
     // The three leading fields and the slots in use; the slots behind them keep their bytes.
     [[nodiscard]] bool WriteShortcuts(const EnvShortcuts& shortcuts);
+    // Writes SECTION of SETTINGS, as the Write above for that section does.
+    [[nodiscard]] bool WriteSectionOf(const EnvSettings& settings, EnvSection section);
 
 private:
     bool OpenOnce(EnvOpener opener);
+    // A section by the section table: its offset, size and coder.
+    template<typename Record> bool Read(Record& record);
+    template<typename Record> bool Write(const Record& record);
     // The bytes from OFFSET on, at most SIZE of them; fewer at the end of the file.
     std::vector<uint8_t> ReadSection(size_t offset, size_t size);
     bool WriteSection(size_t offset, std::span<const uint8_t> bytes);

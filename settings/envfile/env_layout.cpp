@@ -13,15 +13,17 @@ class FieldReader {
 public:
     explicit FieldReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
 
-    int32_t Int(int32_t fallback)
+    void Int(int32_t& field, int32_t fallback)
     {
         size_t at = Take(4);
-        if (at == kMissing)
-            return fallback;
+        if (at == kMissing) {
+            field = fallback;
+            return;
+        }
         const uint8_t* p = m_bytes.data() + at;
         uint32_t value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
                          uint32_t(p[3]) << 24;
-        return static_cast<int32_t>(value);
+        field = static_cast<int32_t>(value);
     }
 
     // Fills FIELD (CAPACITY characters) from a slot of the same capacity; empty when short.
@@ -39,8 +41,6 @@ public:
             field[i] = c;
         }
     }
-
-    void Skip(size_t width) { Take(width); }
 
 private:
     static constexpr size_t kMissing = SIZE_MAX;
@@ -60,7 +60,8 @@ class FieldWriter {
 public:
     explicit FieldWriter(std::span<uint8_t> out) : m_out(out) {}
 
-    void Int(int32_t value)
+    // The short-read default of the field is the reader's alone.
+    void Int(int32_t value, int32_t /*fallback*/ = 0)
     {
         uint32_t v = static_cast<uint32_t>(value);
         for (int i = 0; i < 4; ++i)
@@ -94,24 +95,86 @@ std::span<const uint8_t> SectionBytes(std::span<const uint8_t> file, size_t offs
     return offset < file.size() ? file.subspan(offset) : std::span<const uint8_t>();
 }
 
-void EncodeShortcutSlot(FieldWriter& out, const EnvShortcut& slot)
+// One list of fields per section serves both directions: the reader sets each field from the
+// file or to the short-read default named here, the writer writes it (and gets const records).
+template<typename Coder, typename Entry>
+void CodeItemEntry(Coder& c, Entry& entry)
 {
-    out.Text(slot.szPath, kEnvShortcutPathChars);
-    out.Text(slot.szArgs, kEnvShortcutArgsChars);
-    out.Text(slot.szIconFile, kEnvShortcutIconChars);
-    out.Int(slot.nIconIndex);
+    c.Int(entry.nKind, 0);
+    c.Int(entry.nHeight, 0);
+    c.Int(entry.bShown, 1);
+}
+
+template<typename Coder, typename Schedule>
+void CodeSchedule(Coder& c, Schedule& s)
+{
+    c.Int(s.dwHeaderFlags, kShortReadHeaderFlags);
+    c.Int(s.bShowTasks, 1);
+    c.Int(s.nTapTarget, 0);
+    c.Int(s.nFontSize, 1);
+    c.Int(s.nAptRange, 2);
+    c.Int(s.nAnniRange, 2);
+}
+
+template<typename Coder, typename Weather>
+void CodeWeather(Coder& c, Weather& w)
+{
+    c.Int(w.nRegion, 1);
+    c.Int(w.nPeriod, kShortReadPeriod);
+    for (auto& d : w.days) {
+        for (auto* field : {&d.nYear, &d.nMonth, &d.nDay, &d.nType, &d.nTempLow, &d.nTempHigh,
+                            &d.nRainAm, &d.nRainPm})
+            c.Int(*field, 0);
+        c.Text(d.szComment, kEnvCommentChars);
+        c.Int(d.nWeekday, 0);
+    }
+}
+
+template<typename Coder, typename Owner>
+void CodeOwner(Coder& c, Owner& o)
+{
+    const EnvOwner defaults = DefaultOwner();
+    c.Int(o.bNoPicture, defaults.bNoPicture);
+    c.Int(o.nPictureSize, defaults.nPictureSize);
+    c.Int(o.bFrame, defaults.bFrame);
+    c.Int(o.crFrame, defaults.crFrame);
+    c.Text(o.szPicture, kEnvPictureChars);
+    c.Int(o.bPictureLeft, defaults.bPictureLeft);
+    c.Text(o.szText, kEnvOwnerTextChars);
+}
+
+// The three leading fields of the shortcut section.
+template<typename Coder, typename Shortcuts>
+void CodeShortcutsHead(Coder& c, Shortcuts& s)
+{
+    c.Int(s.bSmallIcons, 1);
+    c.Int(s.bTwoRows, 0);
+    c.Int(s.nCount, 0);
+}
+
+template<typename Coder, typename Slot>
+void CodeShortcutSlot(Coder& c, Slot& slot)
+{
+    c.Text(slot.szPath, kEnvShortcutPathChars);
+    c.Text(slot.szArgs, kEnvShortcutArgsChars);
+    c.Text(slot.szIconFile, kEnvShortcutIconChars);
+    c.Int(slot.nIconIndex, 0);
 }
 
 std::vector<uint8_t> EncodeShortcutsWithSlots(const EnvShortcuts& shortcuts, int slots)
 {
     std::vector<uint8_t> bytes(kEnvShortcutsHeadSize + size_t(slots) * kEnvShortcutSize);
     FieldWriter out(bytes);
-    out.Int(shortcuts.bSmallIcons);
-    out.Int(shortcuts.bTwoRows);
-    out.Int(shortcuts.nCount);
+    CodeShortcutsHead(out, shortcuts);
     for (int i = 0; i < slots; ++i)
-        EncodeShortcutSlot(out, shortcuts.slots[size_t(i)]);
+        CodeShortcutSlot(out, shortcuts.slots[size_t(i)]);
     return bytes;
+}
+
+template<typename Bytes>
+std::vector<uint8_t> Vector(const Bytes& bytes)
+{
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -199,7 +262,9 @@ EnvHeader CheckEnvHeader(std::span<const uint8_t> bytes)
         return EnvHeader::BadMagic;
     FieldReader in(bytes.subspan(sizeof kEnvMagic));
     // A missing version is never 1, so the fallback only has to differ from it.
-    return in.Int(0) == kEnvVersion ? EnvHeader::Valid : EnvHeader::BadVersion;
+    int32_t version = 0;
+    in.Int(version, 0);
+    return version == kEnvVersion ? EnvHeader::Valid : EnvHeader::BadVersion;
 }
 
 void DecodeItemList(std::span<const uint8_t> bytes, EnvItemList& list)
@@ -210,23 +275,15 @@ void DecodeItemList(std::span<const uint8_t> bytes, EnvItemList& list)
         return;
     }
     FieldReader in(bytes);
-    for (EnvItemEntry& entry : list.entries) {
-        entry.nKind = in.Int(0);
-        entry.nHeight = in.Int(0);
-        entry.bShown = in.Int(1);
-    }
+    for (EnvItemEntry& entry : list.entries)
+        CodeItemEntry(in, entry);
 }
 
 EnvSchedule DecodeSchedule(std::span<const uint8_t> bytes)
 {
     FieldReader in(bytes);
     EnvSchedule s;
-    s.dwHeaderFlags = in.Int(kShortReadHeaderFlags);
-    s.bShowTasks = in.Int(1);
-    s.nTapTarget = in.Int(0);
-    s.nFontSize = in.Int(1);
-    s.nAptRange = in.Int(2);
-    s.nAnniRange = in.Int(2);
+    CodeSchedule(in, s);
     return s;
 }
 
@@ -234,59 +291,35 @@ EnvWeather DecodeWeather(std::span<const uint8_t> bytes)
 {
     FieldReader in(bytes);
     EnvWeather w{};
-    w.nRegion = in.Int(1);
-    w.nPeriod = in.Int(kShortReadPeriod);
-    for (EnvWeatherDay& d : w.days) {
-        d.nYear = in.Int(0);
-        d.nMonth = in.Int(0);
-        d.nDay = in.Int(0);
-        d.nType = in.Int(0);
-        d.nTempLow = in.Int(0);
-        d.nTempHigh = in.Int(0);
-        d.nRainAm = in.Int(0);
-        d.nRainPm = in.Int(0);
-        in.Text(d.szComment, kEnvCommentChars);
-        d.nWeekday = in.Int(0);
-    }
+    CodeWeather(in, w);
     return w;
 }
 
 EnvOwner DecodeOwner(std::span<const uint8_t> bytes)
 {
-    const EnvOwner defaults = DefaultOwner();
     FieldReader in(bytes);
     EnvOwner o{};
-    o.bNoPicture = in.Int(defaults.bNoPicture);
-    o.nPictureSize = in.Int(defaults.nPictureSize);
-    o.bFrame = in.Int(defaults.bFrame);
-    o.crFrame = in.Int(defaults.crFrame);
-    in.Text(o.szPicture, kEnvPictureChars);
-    o.bPictureLeft = in.Int(defaults.bPictureLeft);
-    in.Text(o.szText, kEnvOwnerTextChars);
+    CodeOwner(in, o);
     return o;
 }
 
 EnvAlarm DecodeAlarm(std::span<const uint8_t> bytes)
 {
     FieldReader in(bytes);
-    return {in.Int(1)};
+    EnvAlarm a;
+    in.Int(a.bOneLine, 1);
+    return a;
 }
 
 EnvShortcuts DecodeShortcuts(std::span<const uint8_t> bytes)
 {
     FieldReader in(bytes);
     EnvShortcuts s{};
-    s.bSmallIcons = in.Int(1);
-    s.bTwoRows = in.Int(0);
+    CodeShortcutsHead(in, s);
     // The count is trusted only within the twenty slots; a negative count means none.
-    s.nCount = std::clamp(in.Int(0), 0, kEnvShortcutSlots);
-    for (int i = 0; i < s.nCount; ++i) {
-        EnvShortcut& slot = s.slots[size_t(i)];
-        in.Text(slot.szPath, kEnvShortcutPathChars);
-        in.Text(slot.szArgs, kEnvShortcutArgsChars);
-        in.Text(slot.szIconFile, kEnvShortcutIconChars);
-        slot.nIconIndex = in.Int(0);
-    }
+    s.nCount = std::clamp(s.nCount, 0, kEnvShortcutSlots);
+    for (int i = 0; i < s.nCount; ++i)
+        CodeShortcutSlot(in, s.slots[size_t(i)]);
     return s;
 }
 
@@ -294,12 +327,9 @@ EnvSettings DecodeEnvFile(std::span<const uint8_t> file)
 {
     EnvSettings s;
     s.items = DefaultItemList();
-    DecodeItemList(SectionBytes(file, kEnvItemListOffset), s.items);
-    s.schedule = DecodeSchedule(SectionBytes(file, kEnvScheduleOffset));
-    s.weather = DecodeWeather(SectionBytes(file, kEnvWeatherOffset));
-    s.owner = DecodeOwner(SectionBytes(file, kEnvOwnerOffset));
-    s.alarm = DecodeAlarm(SectionBytes(file, kEnvAlarmOffset));
-    s.shortcuts = DecodeShortcuts(SectionBytes(file, kEnvShortcutsOffset));
+    ForEachEnvSection([&](const auto& row) {
+        DecodeSection(SectionBytes(file, row.offset), s.*row.member);
+    });
     return s;
 }
 
@@ -316,11 +346,8 @@ std::array<uint8_t, kEnvItemListSize> EncodeItemList(const EnvItemList& list)
 {
     std::array<uint8_t, kEnvItemListSize> bytes{};
     FieldWriter out(bytes);
-    for (const EnvItemEntry& entry : list.entries) {
-        out.Int(entry.nKind);
-        out.Int(entry.nHeight);
-        out.Int(entry.bShown);
-    }
+    for (const EnvItemEntry& entry : list.entries)
+        CodeItemEntry(out, entry);
     return bytes;
 }
 
@@ -328,8 +355,7 @@ std::array<uint8_t, kEnvScheduleSize> EncodeSchedule(const EnvSchedule& s)
 {
     std::array<uint8_t, kEnvScheduleSize> bytes{};
     FieldWriter out(bytes);
-    for (int32_t v : {s.dwHeaderFlags, s.bShowTasks, s.nTapTarget, s.nFontSize, s.nAptRange, s.nAnniRange})
-        out.Int(v);
+    CodeSchedule(out, s);
     return bytes;
 }
 
@@ -337,14 +363,7 @@ std::vector<uint8_t> EncodeWeather(const EnvWeather& w)
 {
     std::vector<uint8_t> bytes(kEnvWeatherSize);
     FieldWriter out(bytes);
-    out.Int(w.nRegion);
-    out.Int(w.nPeriod);
-    for (const EnvWeatherDay& d : w.days) {
-        for (int32_t v : {d.nYear, d.nMonth, d.nDay, d.nType, d.nTempLow, d.nTempHigh, d.nRainAm, d.nRainPm})
-            out.Int(v);
-        out.Text(d.szComment, kEnvCommentChars);
-        out.Int(d.nWeekday);
-    }
+    CodeWeather(out, w);
     return bytes;
 }
 
@@ -352,13 +371,7 @@ std::vector<uint8_t> EncodeOwner(const EnvOwner& o)
 {
     std::vector<uint8_t> bytes(kEnvOwnerSize);
     FieldWriter out(bytes);
-    out.Int(o.bNoPicture);
-    out.Int(o.nPictureSize);
-    out.Int(o.bFrame);
-    out.Int(o.crFrame);
-    out.Text(o.szPicture, kEnvPictureChars);
-    out.Int(o.bPictureLeft);
-    out.Text(o.szText, kEnvOwnerTextChars);
+    CodeOwner(out, o);
     return bytes;
 }
 
@@ -380,18 +393,53 @@ std::vector<uint8_t> EncodeShortcutsInFull(const EnvShortcuts& shortcuts)
     return EncodeShortcutsWithSlots(shortcuts, kEnvShortcutSlots);
 }
 
+void DecodeSection(std::span<const uint8_t> bytes, EnvItemList& list) { DecodeItemList(bytes, list); }
+void DecodeSection(std::span<const uint8_t> bytes, EnvSchedule& s) { s = DecodeSchedule(bytes); }
+void DecodeSection(std::span<const uint8_t> bytes, EnvWeather& w) { w = DecodeWeather(bytes); }
+void DecodeSection(std::span<const uint8_t> bytes, EnvOwner& o) { o = DecodeOwner(bytes); }
+void DecodeSection(std::span<const uint8_t> bytes, EnvAlarm& a) { a = DecodeAlarm(bytes); }
+void DecodeSection(std::span<const uint8_t> bytes, EnvShortcuts& s) { s = DecodeShortcuts(bytes); }
+
+std::vector<uint8_t> EncodeSection(const EnvItemList& list) { return Vector(EncodeItemList(list)); }
+std::vector<uint8_t> EncodeSection(const EnvSchedule& s) { return Vector(EncodeSchedule(s)); }
+std::vector<uint8_t> EncodeSection(const EnvWeather& w) { return EncodeWeather(w); }
+std::vector<uint8_t> EncodeSection(const EnvOwner& o) { return EncodeOwner(o); }
+std::vector<uint8_t> EncodeSection(const EnvAlarm& a) { return Vector(EncodeAlarm(a)); }
+std::vector<uint8_t> EncodeSection(const EnvShortcuts& s) { return EncodeShortcuts(s); }
+
+bool HoldsWholeSection(size_t got, const EnvShortcuts& shortcuts)
+{
+    return got >= kEnvShortcutsHeadSize + size_t(shortcuts.nCount) * kEnvShortcutSize;
+}
+
+EnvSectionBytes EncodeSectionOf(const EnvSettings& s, EnvSection section)
+{
+    EnvSectionBytes out{0, {}};
+    ForEachEnvSection([&](const auto& row) {
+        if (row.id == section)
+            out = {row.offset, EncodeSection(s.*row.member)};
+    });
+    return out;
+}
+
+std::vector<EnvSectionBytes> EncodeNewSections(const EnvSettings& s)
+{
+    std::vector<EnvSectionBytes> sections;
+    ForEachEnvSection([&](const auto& row) {
+        std::vector<uint8_t> bytes = EncodeSection(s.*row.member);
+        bytes.resize(row.size);
+        sections.push_back({row.offset, std::move(bytes)});
+    });
+    return sections;
+}
+
 std::vector<uint8_t> DefaultEnvFileImage(EnvCreator creator)
 {
-    const EnvSettings s = DefaultSettings(creator);
     std::vector<uint8_t> image;
     image.reserve(kEnvFileSize);
-    auto append = [&image](const auto& bytes) { image.insert(image.end(), bytes.begin(), bytes.end()); };
-    append(EncodeHeader());
-    append(EncodeItemList(s.items));
-    append(EncodeSchedule(s.schedule));
-    append(EncodeWeather(s.weather));
-    append(EncodeOwner(s.owner));
-    append(EncodeAlarm(s.alarm));
-    append(EncodeShortcutsInFull(s.shortcuts));
+    const auto header = EncodeHeader();
+    image.insert(image.end(), header.begin(), header.end());
+    for (const EnvSectionBytes& section : EncodeNewSections(DefaultSettings(creator)))
+        image.insert(image.end(), section.bytes.begin(), section.bytes.end());
     return image;
 }

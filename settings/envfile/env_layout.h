@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "device/base/wintypes.h"
@@ -234,3 +235,78 @@ std::vector<uint8_t> EncodeShortcuts(const EnvShortcuts& shortcuts);
 std::vector<uint8_t> EncodeShortcutsInFull(const EnvShortcuts& shortcuts);
 // The 12,537 bytes of a default file made by CREATOR.
 std::vector<uint8_t> DefaultEnvFileImage(EnvCreator creator);
+
+// The sections after the header, in file order.
+enum class EnvSection { ItemList, Schedule, Weather, Owner, Alarm, Shortcuts };
+
+// One row of the section table: a section, its record's place in EnvSettings, where it stands.
+template<typename Record>
+struct EnvSectionRow {
+    EnvSection id;
+    Record EnvSettings::*member;
+    size_t offset;
+    size_t size;
+};
+
+// The section table. With the coders below (one overload per record) it drives every read and
+// write of a section: EnvFile's, a whole file image's and the settings tool's.
+inline constexpr std::tuple kEnvSections = {
+    EnvSectionRow<EnvItemList>{EnvSection::ItemList, &EnvSettings::items, kEnvItemListOffset,
+                               kEnvItemListSize},
+    EnvSectionRow<EnvSchedule>{EnvSection::Schedule, &EnvSettings::schedule, kEnvScheduleOffset,
+                               kEnvScheduleSize},
+    EnvSectionRow<EnvWeather>{EnvSection::Weather, &EnvSettings::weather, kEnvWeatherOffset,
+                              kEnvWeatherSize},
+    EnvSectionRow<EnvOwner>{EnvSection::Owner, &EnvSettings::owner, kEnvOwnerOffset, kEnvOwnerSize},
+    EnvSectionRow<EnvAlarm>{EnvSection::Alarm, &EnvSettings::alarm, kEnvAlarmOffset, kEnvAlarmSize},
+    EnvSectionRow<EnvShortcuts>{EnvSection::Shortcuts, &EnvSettings::shortcuts, kEnvShortcutsOffset,
+                                kEnvShortcutsSize},
+};
+
+// Calls VISIT with each row of the table, in file order.
+template<typename Visit>
+void ForEachEnvSection(Visit&& visit)
+{
+    std::apply([&visit](const auto&... row) { (visit(row), ...); }, kEnvSections);
+}
+
+// The row of the section that holds a RECORD.
+template<typename Record>
+constexpr const EnvSectionRow<Record>& EnvSectionOf()
+{
+    return std::get<EnvSectionRow<Record>>(kEnvSections);
+}
+
+// The table's coders, one overload per record. DecodeSection fills RECORD from what a reader got
+// at the section's offset (short, exact or longer); a short item list keeps all but its kinds.
+void DecodeSection(std::span<const uint8_t> bytes, EnvItemList& list);
+void DecodeSection(std::span<const uint8_t> bytes, EnvSchedule& schedule);
+void DecodeSection(std::span<const uint8_t> bytes, EnvWeather& weather);
+void DecodeSection(std::span<const uint8_t> bytes, EnvOwner& owner);
+void DecodeSection(std::span<const uint8_t> bytes, EnvAlarm& alarm);
+void DecodeSection(std::span<const uint8_t> bytes, EnvShortcuts& shortcuts);
+// The bytes a write of the section puts at its offset (the shortcut section: the slots in use).
+std::vector<uint8_t> EncodeSection(const EnvItemList& list);
+std::vector<uint8_t> EncodeSection(const EnvSchedule& schedule);
+std::vector<uint8_t> EncodeSection(const EnvWeather& weather);
+std::vector<uint8_t> EncodeSection(const EnvOwner& owner);
+std::vector<uint8_t> EncodeSection(const EnvAlarm& alarm);
+std::vector<uint8_t> EncodeSection(const EnvShortcuts& shortcuts);
+// True when a reader that got GOT bytes had the whole section of RECORD as decoded: its full
+// size; for the shortcut section, the leading fields and the slots in use.
+template<typename Record>
+bool HoldsWholeSection(size_t got, const Record&)
+{
+    return got >= EnvSectionOf<Record>().size;
+}
+bool HoldsWholeSection(size_t got, const EnvShortcuts& shortcuts);
+
+// Where a write of SECTION of S goes and what it writes.
+struct EnvSectionBytes {
+    size_t offset;
+    std::vector<uint8_t> bytes;
+};
+EnvSectionBytes EncodeSectionOf(const EnvSettings& s, EnvSection section);
+// The sections of a new file made from S, in file order after the header, each at its full size
+// (what a record does not fill, the unused shortcut slots, is zero).
+std::vector<EnvSectionBytes> EncodeNewSections(const EnvSettings& s);

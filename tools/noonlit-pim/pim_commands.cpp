@@ -131,16 +131,11 @@ int Refused(ToolCli::Run& run, const std::string& problem)
     return kExitFailed;
 }
 
-int AddItem(int type, const PimArgs& args, ToolCli::Run& run)
+// Applies ARGS to ITEM, saves it and releases it; prints the saved oid. When nothing was saved,
+// the categories not in CATEGORIES (those taken before) are removed again and the refusal told.
+int SaveAndReport(IDispatch* item, const PimArgs& args,
+                  const std::optional<std::vector<std::u16string>>& categories, ToolCli::Run& run)
 {
-    Session session;
-    if (!session.Start(run.err))
-        return kExitFailed;
-    // What the add may create besides the item (categories) is taken away again when it fails.
-    std::optional<std::vector<std::u16string>> categories = CategoryNames();
-    IDispatch* item = nullptr;
-    if (FAILED(session.App()->CreateItem(type, &item)))
-        return kExitFailed;
     std::string problem;
     LONG oid = ApplyAndSave(item, args, problem);
     item->Release();
@@ -151,6 +146,19 @@ int AddItem(int type, const PimArgs& args, ToolCli::Run& run)
     }
     run.out << static_cast<uint32_t>(oid) << "\n";
     return 0;
+}
+
+int AddItem(int type, const PimArgs& args, ToolCli::Run& run)
+{
+    Session session;
+    if (!session.Start(run.err))
+        return kExitFailed;
+    // What the add may create besides the item (categories) is taken away again when it fails.
+    std::optional<std::vector<std::u16string>> categories = CategoryNames();
+    IDispatch* item = nullptr;
+    if (FAILED(session.App()->CreateItem(type, &item)))
+        return kExitFailed;
+    return SaveAndReport(item, args, categories, run);
 }
 
 // The item OID names, from the started session; nullptr once the reason is told.
@@ -172,17 +180,7 @@ int Change(LONG oid, const PimArgs& args, ToolCli::Run& run)
     IDispatch* item = ItemOfOid(oid, session, run.err);
     if (!item)
         return kExitFailed;
-    std::optional<std::vector<std::u16string>> categories = CategoryNames();
-    std::string problem;
-    LONG saved = ApplyAndSave(item, args, problem);
-    item->Release();
-    if (!saved) {
-        if (categories)
-            (void)RemoveCategoriesNotIn(*categories);
-        return Refused(run, problem);
-    }
-    run.out << static_cast<uint32_t>(saved) << "\n";
-    return 0;
+    return SaveAndReport(item, args, CategoryNames(), run);
 }
 
 int Delete(LONG oid, ToolCli::Run& run)

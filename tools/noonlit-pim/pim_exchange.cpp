@@ -12,6 +12,7 @@
 #include "device/db/local_memory.h"
 #include "device/db/object_store.h"
 #include "device/outlook/pim_tags.h"
+#include "device/com/com_ref.h"
 #include "pimvale/pimvale.h"
 #include "tools/calendar-exchange/ics_support.h"
 #include "tools/noonlit-pim/pim_items.h"
@@ -20,27 +21,9 @@
 namespace {
 
 constexpr const char16_t* kAnniversaryDb = u"DaylarkAnniDB";
-constexpr uint32_t kAnniTitle = 1u << 0, kAnniDate = 1u << 1, kAnniSolar = 1u << 3, kAnniSpecial = 1u << 4;
 
-// An interface pointer released when it goes.
 template<typename T>
-class Ref {
-public:
-    Ref() = default;
-    Ref(const Ref&) = delete;
-    ~Ref()
-    {
-        if (m_p)
-            m_p->Release();
-    }
-    T** operator&() { return &m_p; }
-    T* operator->() const { return m_p; }
-    T* get() const { return m_p; }
-    explicit operator bool() const { return m_p != nullptr; }
-
-private:
-    T* m_p = nullptr;
-};
+using Ref = ComRef<T>;
 
 template<typename Get>
 std::string ReadText(Get get)
@@ -196,13 +179,13 @@ void ReadExceptions(IRecurrencePattern* p, ExchangeEvent& e)
 {
     Ref<IExceptions> exceptions;
     int count = 0;
-    if (FAILED(p->get_Exceptions(&exceptions)) || !exceptions || FAILED(exceptions->get_Count(&count)))
+    if (FAILED(p->get_Exceptions(exceptions.Out())) || !exceptions || FAILED(exceptions->get_Count(&count)))
         return;
     for (int i = 1; i <= count; ++i) {
         Ref<IException> ex;
         DATE original = 0;
         VARIANT_BOOL deleted = VARIANT_FALSE;
-        if (FAILED(exceptions->Item(i, &ex)) || FAILED(ex->get_OriginalDate(&original)))
+        if (FAILED(exceptions->Item(i, ex.Out())) || FAILED(ex->get_OriginalDate(&original)))
             continue;
         ex->get_Deleted(&deleted);
         if (deleted == VARIANT_TRUE) {
@@ -210,7 +193,7 @@ void ReadExceptions(IRecurrencePattern* p, ExchangeEvent& e)
             continue;
         }
         Ref<IAppointment> apt;
-        if (ex->get_AppointmentItem(&apt) != S_OK || !apt)
+        if (ex->get_AppointmentItem(apt.Out()) != S_OK || !apt)
             continue;
         OccurrenceChange change;
         change.originalDate = FromDate(original).date;
@@ -253,10 +236,10 @@ ExchangeEvent ReadAppointment(IAppointment* apt, const UidTable& uids)
     e.categories = SplitList(ReadText([&](BSTR* t) { return apt->get_Categories(t); }));
     Ref<IRecipients> recipients;
     int count = 0;
-    if (SUCCEEDED(apt->get_Recipients(&recipients)) && recipients && SUCCEEDED(recipients->get_Count(&count))) {
+    if (SUCCEEDED(apt->get_Recipients(recipients.Out())) && recipients && SUCCEEDED(recipients->get_Count(&count))) {
         for (int i = 1; i <= count; ++i) {
             Ref<IRecipient> r;
-            if (FAILED(recipients->Item(i, &r)))
+            if (FAILED(recipients->Item(i, r.Out())))
                 continue;
             Attendee a;
             a.name = ReadText([&](BSTR* t) { return r->get_Name(t); });
@@ -266,10 +249,10 @@ ExchangeEvent ReadAppointment(IAppointment* apt, const UidTable& uids)
     }
     apt->get_IsRecurring(&recurring);
     Ref<IRecurrencePattern> pattern;
-    if (recurring == VARIANT_TRUE && SUCCEEDED(apt->GetRecurrencePattern(&pattern)) && pattern) {
-        e.repeat = ReadPattern(pattern.get());
+    if (recurring == VARIANT_TRUE && SUCCEEDED(apt->GetRecurrencePattern(pattern.Out())) && pattern) {
+        e.repeat = ReadPattern(pattern.Get());
         if (e.repeat)
-            ReadExceptions(pattern.get(), e);
+            ReadExceptions(pattern.Get(), e);
     }
     return e;
 }
@@ -299,8 +282,8 @@ ExchangeTask ReadTask(ITask* task, const UidTable& uids)
     t.categories = SplitList(ReadText([&](BSTR* x) { return task->get_Categories(x); }));
     task->get_IsRecurring(&recurring);
     Ref<IRecurrencePattern> pattern;
-    if (recurring == VARIANT_TRUE && SUCCEEDED(task->GetRecurrencePattern(&pattern)) && pattern)
-        t.repeat = ReadPattern(pattern.get());
+    if (recurring == VARIANT_TRUE && SUCCEEDED(task->GetRecurrencePattern(pattern.Out())) && pattern)
+        t.repeat = ReadPattern(pattern.Get());
     return t;
 }
 
@@ -311,14 +294,14 @@ bool EachItem(IPOutlookApp* app, int folderNumber, Visit visit)
     Ref<IFolder> folder;
     Ref<IPOutlookItemCollection> items;
     int count = 0;
-    if (FAILED(app->GetDefaultFolder(folderNumber, &folder)) || FAILED(folder->get_Items(&items)) ||
+    if (FAILED(app->GetDefaultFolder(folderNumber, folder.Out())) || FAILED(folder->get_Items(items.Out())) ||
         FAILED(items->get_Count(&count)))
         return false;
     for (int i = 1; i <= count; ++i) {
         Ref<IDispatch> item;
-        if (FAILED(items->Item(i, &item)))
+        if (FAILED(items->Item(i, item.Out())))
             return false;
-        visit(item.get());
+        visit(item.Get());
     }
     return true;
 }
@@ -383,7 +366,7 @@ bool WritePattern(Item* item, const std::optional<Repeat>& repeat, DATE start, c
     if (!repeat)
         return true;
     Ref<IRecurrencePattern> p;
-    if (!check(item->GetRecurrencePattern(&p), "recurrence"))
+    if (!check(item->GetRecurrencePattern(p.Out()), "recurrence"))
         return false;
     const Repeat& r = *repeat;
     bool ok = check(p->put_RecurrenceType(PatternType(r.kind)), "recurrence type") &&
@@ -418,18 +401,18 @@ bool WriteOccurrences(IAppointment* apt, const ExchangeEvent& e, const Check& ch
     if (!e.repeat || (e.deleted.empty() && e.changed.empty()))
         return true;
     Ref<IRecurrencePattern> p;
-    if (!check(apt->GetRecurrencePattern(&p), "recurrence"))
+    if (!check(apt->GetRecurrencePattern(p.Out()), "recurrence"))
         return false;
     const double time = (e.start.hour * 60 + e.start.minute) / 1440.0;
     for (const ExchangeDate& day : e.deleted) {
         Ref<IAppointment> occurrence;
-        if (!check(p->GetOccurrence(ToDate(day) + time, &occurrence), "deleted occurrence") ||
+        if (!check(p->GetOccurrence(ToDate(day) + time, occurrence.Out()), "deleted occurrence") ||
             !check(occurrence->Delete(), "deleted occurrence"))
             return false;
     }
     for (const OccurrenceChange& c : e.changed) {
         Ref<IAppointment> occurrence;
-        if (!check(p->GetOccurrence(ToDate(c.originalDate) + time, &occurrence), "changed occurrence"))
+        if (!check(p->GetOccurrence(ToDate(c.originalDate) + time, occurrence.Out()), "changed occurrence"))
             return false;
         const Bstr subject(c.summary), location(c.location), note(c.note);
         if (!check(occurrence->put_Start(ToDate(c.start)), "occurrence start") ||
@@ -447,7 +430,7 @@ bool WriteRecipients(IAppointment* apt, const std::vector<Attendee>& attendees, 
 {
     Ref<IRecipients> recipients;
     int count = 0;
-    if (!check(apt->get_Recipients(&recipients), "attendees") || !check(recipients->get_Count(&count), "attendees"))
+    if (!check(apt->get_Recipients(recipients.Out()), "attendees") || !check(recipients->get_Count(&count), "attendees"))
         return false;
     for (int i = count; i >= 1; --i)
         if (!check(recipients->Remove(i), "attendees"))
@@ -455,7 +438,7 @@ bool WriteRecipients(IAppointment* apt, const std::vector<Attendee>& attendees, 
     for (const Attendee& a : attendees) {
         Ref<IRecipient> r;
         const Bstr name(a.name), address(a.address);
-        if (!check(recipients->Add(name, &r), "attendees") || !check(r->put_Address(address), "attendee address"))
+        if (!check(recipients->Add(name, r.Out()), "attendees") || !check(r->put_Address(address), "attendee address"))
             return false;
     }
     return true;
@@ -558,7 +541,7 @@ bool StoreAnniversaries(const std::vector<ExchangeAnniversary>& records, Exchang
                 continue;
             }
             node.dwOid = existing->dwOid;
-            node.dwChange = kAnniTitle | kAnniDate | kAnniSolar | kAnniSpecial;
+            node.dwChange = ANNI_CHANGE_TITLE | ANNI_CHANGE_DATE | ANNI_CHANGE_SOLAR | ANNI_CHANGE_SPECIAL;
             if (!PVL_ModifyAnniDetail(&node)) {
                 problem = record.uid + ": the anniversary cannot be stored";
                 return false;
@@ -598,12 +581,12 @@ bool StoreItems(IPOutlookApp* app, int itemType, const IID& iid, const char16_t*
     for (const Record& record : records) {
         Ref<IDispatch> item;
         const std::optional<CEOID> oid = uids.OidOf(record.uid);
-        bool existing = oid && SUCCEEDED(app->GetItemFromOid(static_cast<LONG>(*oid), &item)) && item;
-        if (!existing && FAILED(app->CreateItem(itemType, &item))) {
+        bool existing = oid && SUCCEEDED(app->GetItemFromOid(static_cast<LONG>(*oid), item.Out())) && item;
+        if (!existing && FAILED(app->CreateItem(itemType, item.Out()))) {
             problem = record.uid + ": the object model cannot make the item";
             return false;
         }
-        Interface* typed = As<Interface>(item.get(), iid);
+        Interface* typed = As<Interface>(item.Get(), iid);
         if (!typed) {
             problem = record.uid + ": the object model cannot make the item";
             return false;
@@ -614,7 +597,7 @@ bool StoreItems(IPOutlookApp* app, int itemType, const IID& iid, const char16_t*
             continue;
         }
         // The UID goes into the item's own tag, saved with it in the same write.
-        IItemTags* tags = As<IItemTags>(item.get(), IID_IItemTags);
+        IItemTags* tags = As<IItemTags>(item.Get(), IID_IItemTags);
         const Bstr uid(record.uid);
         const bool tagged = tags && SUCCEEDED(tags->PutTagText(kTagExchangeUid, uid));
         if (tags)

@@ -21,7 +21,6 @@ namespace {
 constexpr int kExitFailed = 1;
 constexpr int kExitLeftOut = 3;                       // imported, but items were left out
 constexpr size_t kLargestFile = 64u << 20;
-constexpr uint32_t kKindAnniversaries = 0x10;
 
 struct ImportArgs {
     std::string file;
@@ -150,7 +149,7 @@ int Import(const ImportArgs& args, ToolCli::Run& r)
     PimvaleSession pim;
     return StoreRead(args.file, calendar.readable, calendar.error, calendar.problems, args.strict, r,
                      [&](ExchangeCounts& counts, std::string& problem) {
-                         if (!pim.Start(kKindAnniversaries, 0, 0, 0, r.err)) {
+                         if (!pim.Start(ENV_KIND_ANNIVERSARIES, 0, 0, 0, r.err)) {
                              problem = "Pimvale cannot be started";
                              return false;
                          }
@@ -198,7 +197,7 @@ int Export(const ExportArgs& args, ToolCli::Run& r)
         return WriteOutput(args.file, WriteVcards(contacts), r) ? 0 : kExitFailed;
     }
     PimvaleSession pim;
-    if (!pim.Start(kKindAnniversaries, 0, 0, 0, r.err))
+    if (!pim.Start(ENV_KIND_ANNIVERSARIES, 0, 0, 0, r.err))
         return kExitFailed;
     ExchangeCalendar calendar;
     if (!ReadDeviceCalendar(session.App(), calendar, problem)) {

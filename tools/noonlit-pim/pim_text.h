@@ -8,19 +8,13 @@
 
 #include "device/base/codepage.h"
 #include "device/com/bstr.h"
+#include "device/com/com_ref.h"
 #include "device/outlook/pimstore.h"
 
 // A BSTR of a UTF-8 text for the call's duration.
-class Bstr {
+class Bstr : public BstrText {
 public:
-    explicit Bstr(const std::string& utf8) : m_text(SysAllocString(Utf8ToWide(utf8).c_str())) {}
-    ~Bstr() { SysFreeString(m_text); }
-    Bstr(const Bstr&) = delete;
-    Bstr& operator=(const Bstr&) = delete;
-    operator BSTR() const { return m_text; }
-
-private:
-    BSTR m_text;
+    explicit Bstr(const std::string& utf8) : BstrText(Utf8ToWide(utf8).c_str()) {}
 };
 
 // The text of a BSTR the caller owned, which is freed.

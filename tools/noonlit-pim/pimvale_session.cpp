@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kKindTasks = 0x01;
-constexpr uint32_t kKindAppointments = 0x02;
-constexpr uint32_t kKindAnniversaries = 0x10;
-constexpr uint32_t kChangeTitle = 1u << 0, kChangeDate = 1u << 1, kChangeSolar = 1u << 3, kChangeSpecial = 1u << 4;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
@@ -77,16 +73,16 @@ bool Apply(const AnniversaryFields& f, _stAnniversaryNode& node, std::ostream& e
         if (f.title->empty() || Utf8ToWide(*f.title).size() > 63)
             return Usage(err, "an anniversary's title has 1 to 63 characters"), false;
         CopyFieldText(node.szTitle, Utf8ToWide(*f.title));
-        node.dwChange |= kChangeTitle;
+        node.dwChange |= ANNI_CHANGE_TITLE;
     }
     if (f.lunar) {
         node.bSolar = *f.lunar ? 0 : 1;
-        node.dwChange |= kChangeSolar;
+        node.dwChange |= ANNI_CHANGE_SOLAR;
     }
     if (f.month) {
         node.nMonth = *f.month;
         node.nDay = *f.day;
-        node.dwChange |= kChangeDate;
+        node.dwChange |= ANNI_CHANGE_DATE;
     }
     static constexpr int kSolarDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (node.nMonth < 1 || node.nMonth > 12 || node.nDay < 1 ||
@@ -99,15 +95,15 @@ bool Apply(const AnniversaryFields& f, _stAnniversaryNode& node, std::ostream& e
             return Usage(err, "--year takes 1583 to 2040 (or 0 for none), not " + std::to_string(*f.year)), false;
         node.bHasYear = *f.year != 0 ? 1 : 0;
         node.nYear = *f.year;
-        node.dwChange |= kChangeDate;
+        node.dwChange |= ANNI_CHANGE_DATE;
     }
     if (f.everyYear) {
         node.bEveryYear = *f.everyYear ? 1 : 0;
-        node.dwChange |= kChangeDate;
+        node.dwChange |= ANNI_CHANGE_DATE;
     }
     if (f.special) {
         node.bSpecial = *f.special ? 1 : 0;
-        node.dwChange |= kChangeSpecial;
+        node.dwChange |= ANNI_CHANGE_SPECIAL;
     }
     return true;
 }
@@ -121,6 +117,17 @@ _stAnniversaryNode* FindAnniversary(uint32_t oid)
             return node;
     }
     return nullptr;
+}
+
+// Starts Pimvale for the anniversaries and finds OID; nullptr once the reason is told.
+_stAnniversaryNode* StartAndFindAnniversary(PimvaleSession& pim, uint32_t oid, std::ostream& err)
+{
+    if (!pim.Start(ENV_KIND_ANNIVERSARIES, 0, 0, 0, err))
+        return nullptr;
+    _stAnniversaryNode* stored = FindAnniversary(oid);
+    if (!stored)
+        err << "noonlit-pim: no anniversary has the oid " << oid << "\n";
+    return stored;
 }
 
 } // namespace
@@ -162,7 +169,7 @@ int AddAnniversary(const AnniversaryFields& fields, std::ostream& out, std::ostr
     if (!Apply(fields, node, err))
         return kExitUsage;
     PimvaleSession pim;
-    if (!pim.Start(kKindAnniversaries, 0, 0, 0, err))
+    if (!pim.Start(ENV_KIND_ANNIVERSARIES, 0, 0, 0, err))
         return kExitFailed;
     if (!PVL_InsertAnniDetail(&node)) {
         err << "noonlit-pim: the anniversary cannot be stored (error " << GetLastError() << ")\n";
@@ -175,13 +182,9 @@ int AddAnniversary(const AnniversaryFields& fields, std::ostream& out, std::ostr
 int ChangeAnniversary(uint32_t oid, const AnniversaryFields& fields, std::ostream& err)
 {
     PimvaleSession pim;
-    if (!pim.Start(kKindAnniversaries, 0, 0, 0, err))
+    _stAnniversaryNode* stored = StartAndFindAnniversary(pim, oid, err);
+    if (!stored)
         return kExitFailed;
-    _stAnniversaryNode* stored = FindAnniversary(oid);
-    if (!stored) {
-        err << "noonlit-pim: no anniversary has the oid " << oid << "\n";
-        return kExitFailed;
-    }
     _stAnniversaryNode node = *stored;
     node.dwChange = 0;
     if (!Apply(fields, node, err))
@@ -196,13 +199,9 @@ int ChangeAnniversary(uint32_t oid, const AnniversaryFields& fields, std::ostrea
 int DeleteAnniversary(uint32_t oid, std::ostream& err)
 {
     PimvaleSession pim;
-    if (!pim.Start(kKindAnniversaries, 0, 0, 0, err))
+    _stAnniversaryNode* stored = StartAndFindAnniversary(pim, oid, err);
+    if (!stored)
         return kExitFailed;
-    _stAnniversaryNode* stored = FindAnniversary(oid);
-    if (!stored) {
-        err << "noonlit-pim: no anniversary has the oid " << oid << "\n";
-        return kExitFailed;
-    }
     _stAnniversaryNode node = *stored;
     return PVL_DeleteAnniDetail(&node) ? 0 : kExitFailed;
 }
@@ -210,7 +209,7 @@ int DeleteAnniversary(uint32_t oid, std::ostream& err)
 int ListAnniversaries(ListOutput& out, std::ostream& err)
 {
     PimvaleSession pim;
-    if (!pim.Start(kKindAnniversaries, 0, 0, 0, err))
+    if (!pim.Start(ENV_KIND_ANNIVERSARIES, 0, 0, 0, err))
         return kExitFailed;
     Ymd today;
     PVL_GetToday(today.year, today.month, today.day);
@@ -246,7 +245,7 @@ int ListAnniversaries(ListOutput& out, std::ostream& err)
 int ListAppointmentAgenda(int year, int month, int day, int days, ListOutput& out, std::ostream& err)
 {
     PimvaleSession pim;
-    if (!pim.Start(kKindAppointments, year, month, day, err))
+    if (!pim.Start(ENV_KIND_APPOINTMENTS, year, month, day, err))
         return kExitFailed;
     PVL_APT_GetInfo(0);
     for (int i = 0; i < days; ++i, PVL_Calc_NextDay(year, month, day)) {
@@ -279,7 +278,7 @@ int ListAppointmentAgenda(int year, int month, int day, int days, ListOutput& ou
 int ListTaskAgenda(int year, int month, int day, int days, ListOutput& out, std::ostream& err)
 {
     PimvaleSession pim;
-    if (!pim.Start(kKindAppointments | kKindTasks, year, month, day, err))
+    if (!pim.Start(ENV_KIND_APPOINTMENTS | ENV_KIND_TASKS, year, month, day, err))
         return kExitFailed;
     PVL_APT_GetInfo(0);
     PVL_TSK_GetMonthInfo(0);

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "device/com/bstr.h"
+#include "device/com/com_ref.h"
 #include "device/com/com_runtime.h"
 #include "device/com/variant_time.h"
 #include "device/fs/file_api.h"
@@ -106,58 +106,68 @@ bool Put(HRESULT hr, std::ostream& err, const char* what)
     return SUCCEEDED(hr);
 }
 
-bool AddAppointment(IPOutlookApp* app, const SampleAppointment& a, DATE today, std::ostream& err)
+// A new item of TYPE as the interface IID; null once the failure is told.
+template<typename Interface>
+Interface* NewItem(IPOutlookApp* app, int type, const IID& iid, std::ostream& err)
 {
     IDispatch* item = nullptr;
-    if (!Put(app->CreateItem(olAppointmentItem, &item), err, "CreateItem"))
-        return false;
-    IAppointment* apt = nullptr;
-    HRESULT hr = item->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(&apt));
+    if (!Put(app->CreateItem(type, &item), err, "CreateItem"))
+        return nullptr;
+    Interface* typed = nullptr;
+    HRESULT hr = item->QueryInterface(iid, reinterpret_cast<void**>(&typed));
     item->Release();
-    if (!Put(hr, err, "QueryInterface"))
+    return Put(hr, err, "QueryInterface") ? typed : nullptr;
+}
+
+// Makes ITEM recur every week on the weekday of DAY, from DAY on, without an end.
+template<typename Item>
+void RepeatWeekly(Item* item, DATE day)
+{
+    IRecurrencePattern* pattern = nullptr;
+    if (FAILED(item->GetRecurrencePattern(&pattern)) || !pattern)
+        return;                         // the item stays a single one
+    SYSTEMTIME date {};
+    VariantTimeToSystemTime(day, &date);
+    pattern->put_RecurrenceType(olRecursWeekly);
+    pattern->put_Interval(1);
+    pattern->put_DayOfWeekMask(1 << date.wDayOfWeek);
+    pattern->put_PatternStartDate(day);
+    pattern->put_NoEndDate(VARIANT_TRUE);
+    pattern->Release();
+}
+
+// Saves ITEM and releases it.
+template<typename Item>
+bool SaveItem(Item* item, std::ostream& err)
+{
+    HRESULT hr = item->Save();
+    item->Release();
+    return Put(hr, err, "Save");
+}
+
+bool AddAppointment(IPOutlookApp* app, const SampleAppointment& a, DATE today, std::ostream& err)
+{
+    IAppointment* apt = NewItem<IAppointment>(app, olAppointmentItem, IID_IAppointment, err);
+    if (!apt)
         return false;
-    BSTR subject = SysAllocString(a.subject);
-    BSTR location = SysAllocString(a.location);
-    apt->put_Subject(subject);
-    apt->put_Location(location);
-    SysFreeString(subject);
-    SysFreeString(location);
+    apt->put_Subject(BstrText(a.subject));
+    apt->put_Location(BstrText(a.location));
     apt->put_Start(today + a.day + (a.hour * 60 + a.minute) / 1440.0);
     apt->put_Duration(a.minutes);
     apt->put_AllDayEvent(a.allDay ? VARIANT_TRUE : VARIANT_FALSE);
     apt->put_Sensitivity(a.isPrivate ? olPrivate : olNormal);
     apt->put_ReminderSet(a.reminder ? VARIANT_TRUE : VARIANT_FALSE);
-    if (a.weekly) {
-        IRecurrencePattern* pattern = nullptr;
-        if (SUCCEEDED(apt->GetRecurrencePattern(&pattern)) && pattern) {
-            SYSTEMTIME day {};
-            VariantTimeToSystemTime(today + a.day, &day);
-            pattern->put_RecurrenceType(olRecursWeekly);
-            pattern->put_Interval(1);
-            pattern->put_DayOfWeekMask(1 << day.wDayOfWeek);
-            pattern->put_PatternStartDate(today + a.day);
-            pattern->put_NoEndDate(VARIANT_TRUE);
-            pattern->Release();
-        }
-    }
-    hr = apt->Save();
-    apt->Release();
-    return Put(hr, err, "Save");
+    if (a.weekly)
+        RepeatWeekly(apt, today + a.day);
+    return SaveItem(apt, err);
 }
 
 bool AddTask(IPOutlookApp* app, const SampleTask& t, DATE today, std::ostream& err)
 {
-    IDispatch* item = nullptr;
-    if (!Put(app->CreateItem(olTaskItem, &item), err, "CreateItem"))
+    ITask* task = NewItem<ITask>(app, olTaskItem, IID_ITask, err);
+    if (!task)
         return false;
-    ITask* task = nullptr;
-    HRESULT hr = item->QueryInterface(IID_ITask, reinterpret_cast<void**>(&task));
-    item->Release();
-    if (!Put(hr, err, "QueryInterface"))
-        return false;
-    BSTR subject = SysAllocString(t.subject);
-    task->put_Subject(subject);
-    SysFreeString(subject);
+    task->put_Subject(BstrText(t.subject));
     if (t.startDay != kNoDate)
         task->put_StartDate(today + t.startDay);
     if (t.dueDay != kNoDate)
@@ -166,22 +176,9 @@ bool AddTask(IPOutlookApp* app, const SampleTask& t, DATE today, std::ostream& e
     task->put_Complete(t.complete ? VARIANT_TRUE : VARIANT_FALSE);
     task->put_Sensitivity(t.isPrivate ? olPrivate : olNormal);
     task->put_ReminderSet(t.reminder ? VARIANT_TRUE : VARIANT_FALSE);
-    if (t.weekly) {
-        IRecurrencePattern* pattern = nullptr;
-        if (SUCCEEDED(task->GetRecurrencePattern(&pattern)) && pattern) {
-            SYSTEMTIME day {};
-            VariantTimeToSystemTime(today + t.dueDay, &day);
-            pattern->put_RecurrenceType(olRecursWeekly);
-            pattern->put_Interval(1);
-            pattern->put_DayOfWeekMask(1 << day.wDayOfWeek);
-            pattern->put_PatternStartDate(today + t.dueDay);
-            pattern->put_NoEndDate(VARIANT_TRUE);
-            pattern->Release();
-        }
-    }
-    hr = task->Save();
-    task->Release();
-    return Put(hr, err, "Save");
+    if (t.weekly)
+        RepeatWeekly(task, today + t.dueDay);
+    return SaveItem(task, err);
 }
 
 // The anniversaries through Pimvale, started for anniversaries alone with a window of its own.

@@ -32,21 +32,6 @@ std::string LastErrorText(const char* what)
     return std::string(what) + ": " + (reason ? reason : "error") + " (error " + std::to_string(error) + ")";
 }
 
-std::vector<uint8_t> SectionBytes(const EnvSettings& s, EnvSection section, size_t& offset)
-{
-    auto vec = [](const auto& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); };
-    switch (section) {
-    case EnvSection::ItemList:  offset = kEnvItemListOffset; return vec(EncodeItemList(s.items));
-    case EnvSection::Schedule:  offset = kEnvScheduleOffset; return vec(EncodeSchedule(s.schedule));
-    case EnvSection::Weather:   offset = kEnvWeatherOffset; return EncodeWeather(s.weather);
-    case EnvSection::Owner:     offset = kEnvOwnerOffset; return EncodeOwner(s.owner);
-    case EnvSection::Alarm:     offset = kEnvAlarmOffset; return vec(EncodeAlarm(s.alarm));
-    case EnvSection::Shortcuts: offset = kEnvShortcutsOffset; return EncodeShortcuts(s.shortcuts);
-    }
-    offset = 0;
-    return {};
-}
-
 // Checks the file before a change: only a well-formed file of the fixed size is changed.
 bool CheckChangeable(EnvHeader header, size_t length, std::string& error)
 {
@@ -114,15 +99,7 @@ bool ChangeDeviceFile(const std::string& path, const std::vector<std::string>& a
     if (!ApplyAll(s, assignments, touched, error))
         return false;
     for (EnvSection section : touched) {
-        bool written = false;
-        switch (section) {
-        case EnvSection::ItemList:  written = file.WriteItemList(s.items); break;
-        case EnvSection::Schedule:  written = file.WriteSchedule(s.schedule); break;
-        case EnvSection::Weather:   written = file.WriteWeather(s.weather); break;
-        case EnvSection::Owner:     written = file.WriteOwner(s.owner); break;
-        case EnvSection::Alarm:     written = file.WriteAlarm(s.alarm); break;
-        case EnvSection::Shortcuts: written = file.WriteShortcuts(s.shortcuts); break;
-        }
+        const bool written = file.WriteSectionOf(s, section);
         if (!written) {
             error = LastErrorText("cannot write");
             return false;
@@ -143,9 +120,8 @@ bool ChangeHostFile(const std::string& path, const std::vector<std::string>& ass
         return false;
     // The whole file is written anew beside it and renamed over it.
     for (EnvSection section : touched) {
-        size_t offset = 0;
-        std::vector<uint8_t> sectionBytes = SectionBytes(s, section, offset);
-        std::copy(sectionBytes.begin(), sectionBytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+        const EnvSectionBytes out = EncodeSectionOf(s, section);
+        std::copy(out.bytes.begin(), out.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(out.offset));
     }
     return ToolCli::ReplaceHostFile(path, bytes, error);
 }

@@ -13,15 +13,13 @@ std::string SettingsText(const EnvSettings& s, size_t fileSize);
 // JSON object with the keys items, schedule, weather, owner, alarm and shortcuts.
 std::string SettingsJson(const EnvSettings& s);
 
-// Which section a field belongs to, so the caller writes that section alone.
-enum class EnvSection { ItemList, Schedule, Weather, Owner, Alarm, Shortcuts };
-
 // What was wrong with an assignment that ApplySetting refused.
 enum class SettingFault { Usage, Range };
 
 // Applies ASSIGNMENT ("owner.text=...", "schedule.fontSize=2", "items.0.shown=0") to S. False with
 // ERROR naming the field (and FAULT set) when the field is unknown, or the value is not a number
 // or outside the field's range (font size 0 to 2, a region id of the region table, ...).
+// SECTION is the section the field belongs to, so the caller writes that section alone.
 [[nodiscard]] bool ApplySetting(EnvSettings& s, std::string_view assignment, EnvSection& section,
                                 std::string& error, SettingFault* fault = nullptr);
 // The names ApplySetting knows, one per line, for --help.

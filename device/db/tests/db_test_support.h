@@ -10,6 +10,7 @@
 #include "device/base/last_error.h"
 #include "device/db/local_memory.h"
 #include "device/db/object_store.h"
+#include "device/testing/test_values.h"
 
 namespace dbtest {
 
@@ -18,57 +19,20 @@ inline constexpr CEPROPID kName = 0x0002001F;     // LPWSTR
 inline constexpr CEPROPID kWhen = 0x00030040;     // FILETIME
 inline constexpr CEPROPID kData = 0x00040041;     // BLOB
 
-inline CEOID CreateDb(const char16_t* name, std::vector<SORTORDERSPEC> sorts, DWORD type = 7)
+using devtest::Blob;
+using devtest::I4;
+using devtest::Text;
+using devtest::Time;
+
+inline CEOID CreateDb(const char16_t* name, const std::vector<SORTORDERSPEC>& sorts, DWORD type = 7)
 {
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string n(name);
-    std::copy(n.begin(), n.end(), info.szDbaseName);
-    info.dwDbaseType = type;
-    info.wNumSortOrder = static_cast<WORD>(sorts.size());
-    for (size_t i = 0; i < sorts.size() && i < CEDB_MAXSORTORDER; ++i)
-        info.rgSortSpecs[i] = sorts[i];
-    return CeCreateDatabaseEx(nullptr, &info);
+    return devtest::CreateDb(name, sorts, type);
 }
 
 inline HANDLE OpenDb(CEOID oid, CEPROPID sort = 0, DWORD flags = 0, HWND hwnd = nullptr)
 {
     CENOTIFYREQUEST req{sizeof(CENOTIFYREQUEST), hwnd, 0, nullptr, 0};
     return CeOpenDatabaseEx(nullptr, &oid, nullptr, sort, flags, hwnd ? &req : nullptr);
-}
-
-inline CEPROPVAL I4(CEPROPID id, LONG v)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    p.val.lVal = v;
-    return p;
-}
-
-inline CEPROPVAL Text(CEPROPID id, const char16_t* s)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    p.val.lpwstr = const_cast<LPWSTR>(s);
-    return p;
-}
-
-inline CEPROPVAL Time(CEPROPID id, uint64_t ticks)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    p.val.filetime.dwLowDateTime = static_cast<DWORD>(ticks);
-    p.val.filetime.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
-    return p;
-}
-
-inline CEPROPVAL Blob(CEPROPID id, std::vector<BYTE>& bytes)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    p.val.blob.dwCount = static_cast<DWORD>(bytes.size());
-    p.val.blob.lpb = bytes.data();
-    return p;
 }
 
 inline CEOID Write(HANDLE h, CEOID oid, std::vector<CEPROPVAL> props)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "device/base/handle_table.h"
+#include "device/com/com_ref.h"
 #include "device/db/local_memory.h"
 #include "device/outlook/pim_tags.h"
 #include "device/outlook/pimstore.h"
@@ -15,27 +16,7 @@
 namespace pimtest {
 
 template<typename T>
-class Ref {
-public:
-    Ref() = default;
-    explicit Ref(T* p) : m_p(p) {}
-    Ref(const Ref&) = delete;
-    Ref(Ref&& other) noexcept : m_p(other.m_p) { other.m_p = nullptr; }
-    ~Ref() { Reset(); }
-    void Reset()
-    {
-        if (m_p)
-            m_p->Release();
-        m_p = nullptr;
-    }
-    T** Out() { Reset(); return &m_p; }
-    T* operator->() const { return m_p; }
-    T* Get() const { return m_p; }
-    explicit operator bool() const { return m_p != nullptr; }
-
-private:
-    T* m_p = nullptr;
-};
+using Ref = ComRef<T>;
 
 template<typename T>
 Ref<T> As(IDispatch* item, const IID& iid)

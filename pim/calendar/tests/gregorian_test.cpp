@@ -1,6 +1,7 @@
 // Leap years, month lengths, weekdays, day gaps and day and month steps through the exports.
 #include <gtest/gtest.h>
 
+#include "device/testing/test_values.h"
 #include "pimvale/pimvale.h"
 
 namespace {
@@ -180,28 +181,19 @@ TEST(MonthStep, MovesTheMonthAndResetsADayPastItsEndToTheFirst)
     EXPECT_TRUE(y == 2004 && m == 1);
 }
 
-SYSTEMTIME Time(int year, int month, int day, int hour, int minute)
-{
-    SYSTEMTIME t{};
-    t.wYear = WORD(year);
-    t.wMonth = WORD(month);
-    t.wDay = WORD(day);
-    t.wHour = WORD(hour);
-    t.wMinute = WORD(minute);
-    return t;
-}
+using devtest::Local;
 
 TEST(Duration, EndKeepsMidnightAsHour24AndCarriesIntoDaysMonthsAndYears)
 {
     struct Case { SYSTEMTIME start; int minutes; SYSTEMTIME end; };
     const Case cases[] = {
-        {Time(2004, 6, 4, 10, 30), 90, Time(2004, 6, 4, 12, 0)},
-        {Time(2004, 6, 4, 23, 0), 60, Time(2004, 6, 4, 24, 0)},
-        {Time(2004, 6, 4, 23, 30), 60, Time(2004, 6, 5, 0, 30)},
-        {Time(2004, 1, 31, 23, 0), 43200, Time(2004, 3, 1, 23, 0)},
-        {Time(2004, 12, 31, 23, 30), 45, Time(2005, 1, 1, 0, 15)},
-        {Time(2004, 6, 4, 10, 30), 0, Time(2004, 6, 4, 10, 30)},
-        {Time(2004, 6, 4, 10, 30), -30, Time(2004, 6, 4, 10, 30)},
+        {Local(2004, 6, 4, 10, 30), 90, Local(2004, 6, 4, 12, 0)},
+        {Local(2004, 6, 4, 23, 0), 60, Local(2004, 6, 4, 24, 0)},
+        {Local(2004, 6, 4, 23, 30), 60, Local(2004, 6, 5, 0, 30)},
+        {Local(2004, 1, 31, 23, 0), 43200, Local(2004, 3, 1, 23, 0)},
+        {Local(2004, 12, 31, 23, 30), 45, Local(2005, 1, 1, 0, 15)},
+        {Local(2004, 6, 4, 10, 30), 0, Local(2004, 6, 4, 10, 30)},
+        {Local(2004, 6, 4, 10, 30), -30, Local(2004, 6, 4, 10, 30)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start.wDay << ' ' << c.start.wHour << ':'
@@ -222,10 +214,10 @@ TEST(Duration, EndKeepsMidnightAsHour24AndCarriesIntoDaysMonthsAndYears)
 
 TEST(Duration, CountsMinutesFromStartToEnd)
 {
-    EXPECT_EQ(150, PVL_Duration_MakeDur(Time(2003, 12, 31, 23, 0), Time(2004, 1, 1, 1, 30)));
-    EXPECT_EQ(90, PVL_Duration_MakeDur(Time(2004, 6, 4, 10, 30), Time(2004, 6, 4, 12, 0)));
-    EXPECT_EQ(60, PVL_Duration_MakeDur(Time(2004, 6, 4, 23, 0), Time(2004, 6, 4, 24, 0)));
-    EXPECT_EQ(43200, PVL_Duration_MakeDur(Time(2004, 1, 31, 23, 0), Time(2004, 3, 1, 23, 0)));
+    EXPECT_EQ(150, PVL_Duration_MakeDur(Local(2003, 12, 31, 23, 0), Local(2004, 1, 1, 1, 30)));
+    EXPECT_EQ(90, PVL_Duration_MakeDur(Local(2004, 6, 4, 10, 30), Local(2004, 6, 4, 12, 0)));
+    EXPECT_EQ(60, PVL_Duration_MakeDur(Local(2004, 6, 4, 23, 0), Local(2004, 6, 4, 24, 0)));
+    EXPECT_EQ(43200, PVL_Duration_MakeDur(Local(2004, 1, 31, 23, 0), Local(2004, 3, 1, 23, 0)));
 }
 
 } // namespace

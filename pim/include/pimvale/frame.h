@@ -8,9 +8,15 @@
 #include "pimvale/containers.h"
 #include "pimvale/export.h"
 
+// _stEnvFlag::dwKindMask: the kinds of data a client wants served.
+inline constexpr uint32_t ENV_KIND_TASKS = 0x01;
+inline constexpr uint32_t ENV_KIND_APPOINTMENTS = 0x02;
+inline constexpr uint32_t ENV_KIND_CONTACTS = 0x04;
+inline constexpr uint32_t ENV_KIND_ANNIVERSARIES = 0x10;
+
 // The environment a client gives PVL_Initialize; the library keeps a copy of the whole record.
 struct _stEnvFlag {
-    uint32_t dwKindMask;    // 0x01 tasks, 0x02 appointments, 0x04 contacts, 0x10 anniversaries
+    uint32_t dwKindMask;    // ENV_KIND_ bits
     int32_t nYear;          // first current day of the appointment view; 0 or less: today's
     int32_t nMonth;
     int32_t nDay;

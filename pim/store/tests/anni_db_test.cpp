@@ -86,14 +86,7 @@ protected:
                                nullptr, nullptr, nullptr);
     }
 
-    static int Posts(HWND hwnd)
-    {
-        MSG msg;
-        int count = 0;
-        while (PeekMessageW(&msg, hwnd, 1528, 1528, PM_REMOVE))
-            ++count;
-        return count;
-    }
+    static int Posts(HWND hwnd) { return int(storetest::TakeWaiting(hwnd, 1528, 1528).size()); }
 
     CEOID m_db = 0;
 };

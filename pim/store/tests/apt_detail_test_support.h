@@ -20,16 +20,7 @@ inline std::u16string Str(const WCHAR* text)
     return text;
 }
 
-inline SYSTEMTIME Local(int y, int m, int d, int h = 0, int mi = 0)
-{
-    SYSTEMTIME t{};
-    t.wYear = WORD(y);
-    t.wMonth = WORD(m);
-    t.wDay = WORD(d);
-    t.wHour = WORD(h);
-    t.wMinute = WORD(mi);
-    return t;
-}
+using devtest::Local;
 
 inline bool SameMinute(const SYSTEMTIME& t, int y, int m, int d, int h, int mi)
 {

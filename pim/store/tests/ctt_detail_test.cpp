@@ -45,14 +45,7 @@ void SetBlob(CEBLOB& blob, const std::vector<BYTE>& bytes)
     blob.dwCount = DWORD(bytes.size());
 }
 
-SYSTEMTIME Local(int y, int m, int d)
-{
-    SYSTEMTIME t{};
-    t.wYear = WORD(y);
-    t.wMonth = WORD(m);
-    t.wDay = WORD(d);
-    return t;
-}
+using devtest::Local;
 
 // A record on the heap, released when it goes.
 struct Contact {

@@ -10,6 +10,7 @@
 #include "device/base/handle_table.h"
 #include "device/db/object_store.h"
 #include "device/testing/device_folder_test.h"
+#include "device/testing/test_values.h"
 #include "device/ui/message_box.h"
 #include "device/win/window_api.h"
 
@@ -47,47 +48,11 @@ inline constexpr CEPROPID kCateName = 0x4001001F;
 inline constexpr CEPROPID kCateBit = 0x40020002;
 inline constexpr CEPROPID kCateActive = 0x40030002;
 
-inline CEPROPVAL I2(CEPROPID id, SHORT v)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    p.val.iVal = v;
-    return p;
-}
-
-inline CEPROPVAL I4(CEPROPID id, LONG v)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    p.val.lVal = v;
-    return p;
-}
-
-inline CEPROPVAL Text(CEPROPID id, const char16_t* s)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    p.val.lpwstr = const_cast<LPWSTR>(s);
-    return p;
-}
-
-inline CEPROPVAL Time(CEPROPID id, int64_t ticks)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    p.val.filetime.dwLowDateTime = static_cast<DWORD>(uint64_t(ticks));
-    p.val.filetime.dwHighDateTime = static_cast<DWORD>(uint64_t(ticks) >> 32);
-    return p;
-}
-
-inline CEPROPVAL Blob(CEPROPID id, const std::vector<BYTE>& bytes)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    p.val.blob.dwCount = static_cast<DWORD>(bytes.size());
-    p.val.blob.lpb = const_cast<BYTE*>(bytes.data());
-    return p;
-}
+using devtest::Blob;
+using devtest::I2;
+using devtest::I4;
+using devtest::Text;
+using devtest::Time;
 
 // Days from 1601-01-01 to the date (Gregorian), for building file times by hand.
 inline int64_t DaysFrom1601(int year, int month, int day)
@@ -107,13 +72,17 @@ inline int64_t KoreaTicks(int year, int month, int day, int hour = 0, int minute
 
 inline CEOID CreateDb(const char16_t* name, CEPROPID sort)
 {
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string n(name);
-    std::copy(n.begin(), n.end(), info.szDbaseName);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0].propid = sort;
-    return CeCreateDatabaseEx(nullptr, &info);
+    return devtest::CreateDb(name, {SORTORDERSPEC{sort, 0}}, 0);
+}
+
+// Takes the messages FIRST..LAST waiting for HWND from the queue; their numbers, in order.
+inline std::vector<UINT> TakeWaiting(HWND hwnd, UINT first, UINT last)
+{
+    std::vector<UINT> taken;
+    MSG msg;
+    while (PeekMessageW(&msg, hwnd, first, last, PM_REMOVE))
+        taken.push_back(msg.message);
+    return taken;
 }
 
 struct ShownBox {

@@ -3,6 +3,7 @@
 // the task view following each write, and bad input with the store's fault hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,7 @@ namespace {
 using namespace storetest;
 using pimtest::Date;
 
-SYSTEMTIME Local(int y, int m, int d, int h = 0, int mi = 0)
-{
-    SYSTEMTIME t{};
-    t.wYear = WORD(y);
-    t.wMonth = WORD(m);
-    t.wDay = WORD(d);
-    t.wHour = WORD(h);
-    t.wMinute = WORD(mi);
-    return t;
-}
+using devtest::Local;
 
 bool SameDay(const SYSTEMTIME& t, int y, int m, int d)
 {
@@ -51,11 +43,7 @@ void SetNote(CEBLOB& note, std::initializer_list<BYTE> bytes)
 
 std::vector<std::u16string> DayOf(int year, int month, int day)
 {
-    std::vector<std::u16string> out;
-    const CkPtrArray& array = PVL_TSK_GetDayArray(year, month, day);
-    for (int i = 0; i < array.GetSize(); ++i)
-        out.emplace_back(static_cast<const _stTskNode*>(array.GetAt(i))->szSubject);
-    return out;
+    return viewtest::TaskSubjectsOn(year, month, day);
 }
 
 using Subjects = std::vector<std::u16string>;
@@ -112,11 +100,8 @@ protected:
     // Removes the notices 0x5F5 and 0x5F6 waiting for the host; the 0x5F6 among them.
     int TaskResets()
     {
-        MSG msg;
-        int count = 0;
-        while (PeekMessageW(&msg, m_host, 0x5F5, 0x5F6, PM_REMOVE))
-            count += msg.message == 0x5F6;
-        return count;
+        const std::vector<UINT> notices = TakeWaiting(m_host, 0x5F5, 0x5F6);
+        return int(std::count(notices.begin(), notices.end(), 0x5F6u));
     }
     // The own-change records of tasks, oldest first.
     std::vector<std::pair<uint32_t, uint32_t>> Changes()

@@ -52,11 +52,7 @@ _stAptNode Node(uint32_t oid, const char16_t* subject, uint32_t flags, Stamp sta
 // Removes the waiting MESSAGEs for HWND; their count.
 int Waiting(HWND hwnd, UINT message)
 {
-    MSG msg;
-    int count = 0;
-    while (PeekMessageW(&msg, hwnd, message, message, PM_REMOVE))
-        ++count;
-    return count;
+    return int(TakeWaiting(hwnd, message, message).size());
 }
 
 TEST_F(AptViewTest, MovesItsWindowByDayWeekAndMonthKeepingTheMonthsItStillHolds)

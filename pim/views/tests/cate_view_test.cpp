@@ -18,11 +18,7 @@ using pimtest::Date;
 // The 0x5F9 notices waiting for HWND, taken from the queue.
 int CateNotices(HWND hwnd)
 {
-    int count = 0;
-    MSG msg;
-    while (PeekMessageW(&msg, hwnd, 0x5F9, 0x5F9, PM_REMOVE))
-        ++count;
-    return count;
+    return int(TakeWaiting(hwnd, 0x5F9, 0x5F9).size());
 }
 
 class CateViewTest : public viewtest::AptViewTest {

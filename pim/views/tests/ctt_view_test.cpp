@@ -23,11 +23,7 @@ using Names = std::vector<std::u16string>;
 
 int CttNotices(HWND hwnd)
 {
-    int count = 0;
-    MSG msg;
-    while (PeekMessageW(&msg, hwnd, 0x5F7, 0x5F7, PM_REMOVE))
-        ++count;
-    return count;
+    return int(TakeWaiting(hwnd, 0x5F7, 0x5F7).size());
 }
 
 Names NamesOf(const CkPtrList& list)

@@ -22,11 +22,7 @@ constexpr Day kNone{0, 0, 0};
 
 std::vector<std::u16string> DayOf(int year, int month, int day)
 {
-    std::vector<std::u16string> out;
-    const CkPtrArray& array = PVL_TSK_GetDayArray(year, month, day);
-    for (int i = 0; i < array.GetSize(); ++i)
-        out.emplace_back(static_cast<const _stTskNode*>(array.GetAt(i))->szSubject);
-    return out;
+    return viewtest::TaskSubjectsOn(year, month, day);
 }
 
 using Subjects = std::vector<std::u16string>;
@@ -34,11 +30,7 @@ using Subjects = std::vector<std::u16string>;
 // The notices 0x5F5 and 0x5F6 waiting for HWND, in order, taken from the queue.
 std::vector<UINT> Notices(HWND hwnd)
 {
-    std::vector<UINT> out;
-    MSG msg;
-    while (PeekMessageW(&msg, hwnd, 0x5F5, 0x5F6, PM_REMOVE))
-        out.push_back(msg.message);
-    return out;
+    return TakeWaiting(hwnd, 0x5F5, 0x5F6);
 }
 
 class TaskViewTest : public viewtest::AptViewTest {

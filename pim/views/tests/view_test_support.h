@@ -91,4 +91,14 @@ protected:
     }
 };
 
+// The subjects of the tasks PVL_TSK_GetDayArray gives for the day, in order.
+inline std::vector<std::u16string> TaskSubjectsOn(int year, int month, int day)
+{
+    std::vector<std::u16string> out;
+    const CkPtrArray& array = PVL_TSK_GetDayArray(year, month, day);
+    for (int i = 0; i < array.GetSize(); ++i)
+        out.emplace_back(static_cast<const _stTskNode*>(array.GetAt(i))->szSubject);
+    return out;
+}
+
 } // namespace viewtest

@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 extern char** environ;
 
 struct ToolRun {
@@ -82,4 +84,16 @@ inline bool IsOneLineUsageError(const ToolRun& run)
 {
     return run.status == 2 && run.out.empty() && !run.err.empty() &&
            run.err.find('\n') == run.err.size() - 1;
+}
+
+// IsOneLineUsageError, and the line names NAMED (the option, value or word at fault); a failure
+// shows the whole run.
+inline testing::AssertionResult IsUsageErrorNaming(const ToolRun& run, const std::string& named)
+{
+    if (!IsOneLineUsageError(run))
+        return testing::AssertionFailure()
+               << "not a one-line usage error: " << run.status << " [" << run.out << "] [" << run.err << "]";
+    if (run.err.find(named) == std::string::npos)
+        return testing::AssertionFailure() << "'" << named << "' not named: " << run.err;
+    return testing::AssertionSuccess();
 }

@@ -132,8 +132,7 @@ TEST_F(EmulatorTest, BadCommandLinesAreOneLineAndExitTwo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
         ToolRun run = EmuProgram(c.args);
-        EXPECT_TRUE(IsOneLineUsageError(run)) << run.status << " [" << run.out << "] [" << run.err << "]";
-        EXPECT_NE(std::string::npos, run.err.find(c.named)) << run.err;
+        EXPECT_TRUE(IsUsageErrorNaming(run, c.named));
     }
     for (const char* command : {"boot", "snapshot", "tap", "options", "press", "answer", "run", "stop"}) {
         ToolRun help = EmuProgram({command, "--help"});

@@ -142,8 +142,7 @@ TEST_F(PimToolTest, BadCommandLinesStoreNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
         ToolRun run = PimProgram(c.args);
-        EXPECT_TRUE(IsOneLineUsageError(run)) << run.status << " [" << run.out << "] [" << run.err << "]";
-        EXPECT_NE(std::string::npos, run.err.find(c.named)) << run.err;
+        EXPECT_TRUE(IsUsageErrorNaming(run, c.named));
     }
     for (const char* kind : {"appointments", "tasks", "anniversaries", "categories"}) {
         ASSERT_EQ(0, Run({"list", kind}));

@@ -150,8 +150,7 @@ TEST_F(SettingsToolTest, BadCommandLinesChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args.back() : std::string()));
         ToolRun run = RunTool(c.args);
-        EXPECT_TRUE(IsOneLineUsageError(run)) << run.status << " [" << run.out << "] [" << run.err << "]";
-        EXPECT_NE(std::string::npos, run.err.find(c.named)) << run.err;
+        EXPECT_TRUE(IsUsageErrorNaming(run, c.named));
         EXPECT_EQ(before, HostBytes(path));
     }
     ToolRun set = RunTool({"set", path, "--", "schedule.fontSize=2"});

@@ -86,8 +86,7 @@ TEST_F(WeatherToolProgram, RefusesBadCommandLinesAndHostFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
         ToolRun run = WeatherProgram(c.args);
-        EXPECT_TRUE(IsOneLineUsageError(run)) << run.status << " [" << run.out << "] [" << run.err << "]";
-        EXPECT_NE(std::string::npos, run.err.find(c.named)) << run.err;
+        EXPECT_TRUE(IsUsageErrorNaming(run, c.named));
     }
     for (const std::string& bad : {m_folder.string(), std::string("/dev/zero")}) {
         ToolRun parse = WeatherProgram({"parse", bad});
