@@ -93,7 +93,7 @@ void StopDevice()
     state.folder.clear();
 }
 
-const std::filesystem::path& DeviceFolder()
+std::filesystem::path DeviceFolder()
 {
     DeviceState& state = State();
     std::scoped_lock lock(state.lock);

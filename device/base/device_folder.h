@@ -14,8 +14,9 @@
 // windows) through the hooks below. The next use starts the default device again.
 void StopDevice();
 
-// Creates the structure on first use; never fails (falls back to a temporary folder).
-const std::filesystem::path& DeviceFolder();
+// Creates the structure on first use; never fails (falls back to a temporary folder). A copy: another
+// thread may stop or change the device meanwhile.
+std::filesystem::path DeviceFolder();
 // The device in use, without starting one: empty when none is.
 std::filesystem::path ActiveDeviceFolder();
 std::filesystem::path DeviceRootFolder();   // root/

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "device/base/codepage.h"
@@ -31,23 +32,50 @@ bool IsValidName(std::u16string_view name, bool allowWildcards)
     return true;
 }
 
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool SameAsciiName(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 // The entry of FOLDER whose name matches NAME case-insensitively; empty when none.
+// A missing name makes this read the whole folder, once per lookup, so the entries are compared
+// as the host gives them: folding maps ASCII to ASCII and everything else to non-ASCII, so an
+// ASCII name can only match an ASCII entry of its length, and only other entries are decoded.
 std::string FindHostName(const std::filesystem::path& folder, const std::string& name)
 {
-    std::error_code ec;
     struct stat st {};
     if (lstat((folder / name).c_str(), &st) == 0)
         return name;
-    std::u16string wanted = Utf8ToWide(name);
-    std::vector<std::string> matches;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::string candidate = entry.path().filename().string();
-        if (SameDeviceName(Utf8ToWide(candidate), wanted))
-            matches.push_back(candidate);
-    }
-    if (matches.empty())
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
         return {};
-    return *std::min_element(matches.begin(), matches.end());
+    const bool asciiName = IsAscii(name);
+    const std::u16string wanted = asciiName ? std::u16string() : Utf8ToWide(name);
+    std::string best;
+    bool found = false;
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        if (candidate == "." || candidate == "..")
+            continue;
+        const bool asciiCandidate = IsAscii(candidate);
+        bool same = false;
+        if (asciiName)
+            same = asciiCandidate && SameAsciiName(candidate, name);
+        else if (!asciiCandidate)
+            same = SameDeviceName(Utf8ToWide(std::string(candidate)), wanted);
+        if (same && (!found || candidate < best)) {
+            best = candidate;
+            found = true;
+        }
+    }
+    closedir(dir);
+    return best;
 }
 
 } // namespace

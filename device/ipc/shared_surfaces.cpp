@@ -186,7 +186,7 @@ void PublishLoop()
         }
         handled = c.bumps;
         lock.unlock();
-        if (!ActiveDeviceFolder().empty() && ScreenIsWatched())
+        if (ScreenIsWatched())
             (void)Publish(true);           // a file that cannot be written shows the last one
         lock.lock();
     }
@@ -315,7 +315,10 @@ void StopWatchingScreen()
 
 bool ScreenIsWatched()
 {
-    return access((DeviceRunFolder() / kWatchMark).c_str(), F_OK) == 0;
+    // The device in use only: the publishing thread may ask while the device stops, and must
+    // neither start the default device nor read a folder being cleared.
+    std::filesystem::path folder = ActiveDeviceFolder();
+    return !folder.empty() && access((folder / "run" / kWatchMark).c_str(), F_OK) == 0;
 }
 
 bool IsSurfaceFileName(std::string_view name)

@@ -4,7 +4,8 @@
 // CBN_DROPDOWN first. A tap on a row makes it current (CBN_SELCHANGE when it changed) and closes
 // the list (CBN_CLOSEUP); a tap elsewhere closes the list with CBN_SELENDCANCEL and CBN_CLOSEUP.
 // The template's height is the field with its list: the window keeps the field's height and
-// the rest sizes the list. The window text is the current item's.
+// the rest sizes the list. The window text is the current item's. The field never shows the
+// scroll bars of the combo's style: they are its list's.
 #include <algorithm>
 
 #include "device/gdi/gdi_api.h"
@@ -154,6 +155,7 @@ LRESULT Message(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam
     case CB_SETEDITSEL:      return CB_ERR;              // a drop-down list has no edit field
     case kComboListPicked:   Pick(hwnd, s, static_cast<int>(wParam)); return 0;
     case kComboListCancelled: Close(hwnd, s, CBN_SELENDCANCEL); return 0;
+    case kComboGetList:      return reinterpret_cast<LRESULT>(s.list);
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -163,6 +165,9 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_NCCREATE) {
         Attach<ComboState>(hwnd);
         Of(hwnd)->items.sorted = (StyleOf(hwnd) & CBS_SORT) != 0;
+        // WS_VSCROLL of a combo box is its drop-down list's (which scrolls when it is longer
+        // than its rows); the field itself has no scroll bar.
+        SetWindowLongPtrW(hwnd, GWL_STYLE, static_cast<LONG_PTR>(StyleOf(hwnd) & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL)));
         return TRUE;
     }
     ComboState* s = Of(hwnd);

@@ -1,10 +1,13 @@
 // device/ui/dialog_controls.cpp: reading controls for the dialog driver.
 #include "device/ui/dialog_controls.h"
 
+#include <algorithm>
+
 #include "device/base/wstring.h"
 #include "device/ui/commctrl.h"
 #include "device/ui/controls.h"
 #include "device/ui/file_list.h"
+#include "device/ui/list_box.h"
 #include "device/win/window_api.h"
 
 namespace Driver {
@@ -183,6 +186,34 @@ bool TreeExpanded(HWND tree, TreeItem item)
     tvi.stateMask = TVIS_EXPANDED;
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tvi));
     return (tvi.state & TVIS_EXPANDED) != 0;
+}
+
+bool TreeHasButton(HWND tree, TreeItem item)
+{
+    TVITEMW tvi {};
+    tvi.mask = TVIF_CHILDREN | TVIF_HANDLE;
+    tvi.hItem = static_cast<HTREEITEM>(item);
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tvi));
+    return tvi.cChildren != 0;
+}
+
+HWND DroppedListOf(HWND combo)
+{
+    if (KindOf(combo) != ControlKind::Combo || !SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
+        return nullptr;
+    HWND list = reinterpret_cast<HWND>(SendMessageW(combo, Controls::kComboGetList, 0, 0));
+    return list && IsWindow(list) ? list : nullptr;
+}
+
+ShownRows ShownRowsOf(HWND list)
+{
+    RECT rc {};
+    GetClientRect(list, &rc);
+    const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    const int page = height > 0 ? static_cast<int>(rc.bottom - rc.top) / height : 0;
+    return {top, std::max(0, std::min(page, count - top))};
 }
 
 std::u16string TreeSelectionPath(HWND tree)

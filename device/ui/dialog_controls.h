@@ -23,6 +23,11 @@ bool IsCheckable(HWND button);
 std::vector<std::u16string> ItemsOf(HWND control);
 // The selected index; -1 for none.
 int SelectionOf(HWND control);
+// A combo box's open drop-down list; nullptr when it is closed.
+HWND DroppedListOf(HWND combo);
+// A list's first shown row and the number of rows it shows.
+struct ShownRows { int top = 0; int count = 0; };
+ShownRows ShownRowsOf(HWND list);
 // A list view with check boxes: each row's tick; empty otherwise.
 std::vector<bool> RowChecksOf(HWND list);
 
@@ -31,6 +36,8 @@ using TreeItem = void*;
 std::vector<TreeItem> TreeChildren(HWND tree, TreeItem parent);   // nullptr parent: the roots
 std::u16string TreeText(HWND tree, TreeItem item);
 bool TreeExpanded(HWND tree, TreeItem item);
+// Whether the item shows an expand button: it has children or says it has (cChildren).
+bool TreeHasButton(HWND tree, TreeItem item);
 // The selected item's path "a/b/c"; empty when none is selected.
 std::u16string TreeSelectionPath(HWND tree);
 

@@ -1,6 +1,7 @@
 // device/ui/dialog_driver.cpp: carrying out one driver request on a dialog of this process.
 #include "device/ui/dialog_driver.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -218,7 +219,8 @@ bool OpenTreeItem(HWND tree, Driver::TreeItem item)
     return true;
 }
 
-DriverOutcome SelectTreePath(HWND tree, int id, const std::string& path)
+// The item at PATH "a/b/c" of TREE, opening the items on the way; nullptr with the reason in WHY.
+Driver::TreeItem FindTreePath(HWND tree, int id, const std::string& path, DriverOutcome& why)
 {
     Driver::TreeItem item = nullptr;
     std::u16string rest = Utf8ToWide(path);
@@ -231,17 +233,86 @@ DriverOutcome SelectTreePath(HWND tree, int id, const std::string& path)
             if (Driver::TreeText(tree, child) == part)
                 next = child;
         walked += (walked.empty() ? u"" : u"/") + part;
-        if (!next)
-            return Bad("no item " + WideToUtf8(walked) + " in the tree of " + Name(id));
+        if (!next) {
+            why = Bad("no item " + WideToUtf8(walked) + " in the tree of " + Name(id));
+            return nullptr;
+        }
         item = next;
         if (slash == std::u16string::npos)
-            break;
+            return item;
         rest = rest.substr(slash + 1);
-        if (!Driver::TreeExpanded(tree, item) && !OpenTreeItem(tree, item))
-            return Failed("the dialog did not let " + WideToUtf8(walked) + " open");
+        if (!Driver::TreeExpanded(tree, item) && !OpenTreeItem(tree, item)) {
+            why = Failed("the dialog did not let " + WideToUtf8(walked) + " open");
+            return nullptr;
+        }
     }
+}
+
+DriverOutcome SelectTreePath(HWND tree, int id, const std::string& path)
+{
+    DriverOutcome why;
+    Driver::TreeItem item = FindTreePath(tree, id, path, why);
+    if (!item)
+        return why;
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     return Done("selected " + path + " in " + Name(id));
+}
+
+// Closes ITEM as a tap on its box does: TVM_EXPAND tells the parent nothing of a collapse, so the
+// driver sends TVN_ITEMEXPANDING (TRUE refuses) and TVN_ITEMEXPANDED around it.
+bool CloseTreeItem(HWND tree, Driver::TreeItem item)
+{
+    NMTREEVIEWW nm {};
+    nm.action = TVE_COLLAPSE;
+    nm.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+    nm.itemNew.hItem = static_cast<HTREEITEM>(item);
+    nm.itemNew.stateMask = 0xFFFF;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&nm.itemNew));
+    if (NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDINGW))
+        return false;
+    SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
+    nm.itemNew.state &= ~static_cast<UINT>(TVIS_EXPANDED);
+    NotifyParent(tree, nm.hdr, TVN_ITEMEXPANDEDW);
+    return true;
+}
+
+DriverOutcome Expand(HWND hdlg, int id, const std::string& path, bool open)
+{
+    HWND tree = FindControl(hdlg, id);
+    if (!tree)
+        return Bad("no " + Name(id) + " in the dialog");
+    if (Driver::KindOf(tree) != ControlKind::Tree)
+        return Bad(Name(id) + " is not a tree view");
+    if (!IsWindowEnabled(tree))
+        return Failed(Name(id) + " is disabled");
+    DriverOutcome why;
+    Driver::TreeItem item = FindTreePath(tree, id, path, why);
+    if (!item)
+        return why;
+    if (Driver::TreeExpanded(tree, item) == open)
+        return Done(path + " is " + (open ? "open" : "closed") + " already");
+    if (open ? !OpenTreeItem(tree, item) : !CloseTreeItem(tree, item))
+        return Failed("the dialog did not let " + path + (open ? " open" : " close"));
+    return Done((open ? "opened " : "closed ") + path + " in " + Name(id));
+}
+
+// A tap on ROW of a combo box's open drop-down LIST, scrolled into the list first as its scroll
+// bar would.
+DriverOutcome PickFromDroppedList(HWND list, int id, int row)
+{
+    Driver::ShownRows shown = Driver::ShownRowsOf(list);
+    if (row < shown.top || row >= shown.top + shown.count) {
+        const int top = row < shown.top ? row : row - std::max(1, shown.count) + 1;
+        SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, top)), 0);
+    }
+    RECT rc {};
+    if (SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rc)) == LB_ERR)
+        return Failed("row " + std::to_string(row) + " of " + Name(id) + " cannot be shown");
+    POINT at {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(list, &at);
+    InjectStylus(StylusAction::Down, at);
+    InjectStylus(StylusAction::Up, at);
+    return Done("picked item " + std::to_string(row) + " of " + Name(id) + " from its list");
 }
 
 DriverOutcome Select(HWND hdlg, int id, const Json& request)
@@ -265,6 +336,8 @@ DriverOutcome Select(HWND hdlg, int id, const Json& request)
     if (!index)
         return Bad("no item " + Describe(request) + " in " + Name(id) + " (" + std::to_string(items.size()) + " items)");
     if (kind == ControlKind::Combo) {
+        if (HWND list = Driver::DroppedListOf(control))
+            return PickFromDroppedList(list, id, *index);
         SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(*index), 0);
         Notify(control, CBN_SELCHANGE);
     } else if (kind == ControlKind::List) {
@@ -343,6 +416,13 @@ DriverOutcome Carry(HWND hdlg, const Json& request)
     }
     if (op == "select")
         return id && (request.contains("index") || TextField(request, "text")) ? Select(hdlg, *id, request) : BadField();
+    if (op == "expand") {
+        std::optional<std::string> path = TextField(request, "text");
+        auto open = request.find("open");
+        if (!id || !path || open == request.end() || !open->is_boolean())
+            return BadField();
+        return Expand(hdlg, *id, *path, open->get<bool>());
+    }
     if (op == "type") {
         std::optional<std::string> text = TextField(request, "text");
         return id && text ? Type(hdlg, *id, *text) : BadField();

@@ -3,6 +3,7 @@
 // 1. A request is JSON: {"op": "tree"} | {"op": "press", "id": N} | {"op": "check", "id": N,
 //    "on": bool} (for a list view with check boxes also "item": ROW) | {"op": "select", "id": N, "index": I} or {"op": "select", "id": N, "text": T}
 //    (combo box, list box, list view; for a tree view a path "a/b/c" of item texts) |
+//    {"op": "expand", "id": N, "text": PATH, "open": bool} (a tree view's item) |
 //    {"op": "type", "id": N, "text": T} | {"op": "tab", "index": I} | {"op": "tap", "x": X, "y": Y}.
 // 2. A control id is looked for in the whole tree under the dialog; when pages hold the same id,
 //    the one whose pages are all visible wins.
@@ -11,7 +12,10 @@
 //    without a button; check clicks a check box or radio button until it shows the wanted state;
 //    select sets the selection and tells the parent (CBN_SELCHANGE, LBN_SELCHANGE; a list view
 //    and a tree view tell it themselves), opening tree folders on the way as a tap on their box
-//    does (TVN_ITEMEXPANDING, TRUE refuses, and TVN_ITEMEXPANDED, each once per opening); type focuses the edit and replaces its text (the
+//    does (TVN_ITEMEXPANDING, TRUE refuses, and TVN_ITEMEXPANDED, each once per opening); on a
+//    combo box whose list is open, select scrolls the row into the list and taps it there (the
+//    combo then tells CBN_SELCHANGE when the row changed, and CBN_CLOSEUP); expand opens or
+//    closes a tree item as a tap on its box does; type focuses the edit and replaces its text (the
 //    edit tells EN_CHANGE); tab sends TCN_SELCHANGING (TRUE refuses), TCM_SETCURSEL and
 //    TCN_SELCHANGE; tap is a stylus tap at a screen point.
 // 4. Requests travel through store.db (table dialog_request): the tool queues one for the front
@@ -35,7 +39,9 @@ struct DriverOutcome {
 // is BadInput.
 DriverOutcome DriveDialog(HWND hdlg, const std::string& request);
 // The tree of HDLG as JSON: {"class", "id", "text", "style", "enabled", "visible", per class
-// "checked", "selection", "items", and "children"}.
+// "checked", "selection", "items", and "children"}. A tree view's items are {"text", "expanded",
+// "button" (it shows an expand button), "items" when expanded}; a combo box whose list is open
+// has "dropped": {"top": first shown row, "rows": rows shown}.
 std::string DescribeDialog(HWND hdlg);
 
 // Program side: takes and answers this process's oldest request for HDLG, if any. Called by the

@@ -32,6 +32,7 @@ nlohmann::json TreeItems(HWND tree, Driver::TreeItem parent, int depth)
         nlohmann::json entry {{"text", Utf8(Driver::TreeText(tree, item))}};
         bool expanded = Driver::TreeExpanded(tree, item);
         entry["expanded"] = expanded;
+        entry["button"] = Driver::TreeHasButton(tree, item);
         if (expanded && depth < kMaxDepth)
             entry["items"] = TreeItems(tree, item, depth + 1);
         items.push_back(std::move(entry));
@@ -48,6 +49,11 @@ void DescribeKind(HWND control, nlohmann::json& node)
             node["checked"] = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
         break;
     case ControlKind::Combo:
+        if (HWND list = Driver::DroppedListOf(control)) {
+            const Driver::ShownRows rows = Driver::ShownRowsOf(list);
+            node["dropped"] = {{"top", rows.top}, {"rows", rows.count}};
+        }
+        [[fallthrough]];
     case ControlKind::List:
     case ControlKind::Tab: {
         nlohmann::json items = nlohmann::json::array();

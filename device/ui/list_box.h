@@ -4,7 +4,8 @@
 //    LBN_SELCHANGE); LBS_MULTIPLESEL toggles the row's selection instead.
 // 2. A combo box's drop-down list is a top-level list box of class "ComboLBox" over the
 //    combo's owner window, holding the stylus while it is open: a tap on a row tells the combo
-//    kComboListPicked (wParam the row), a tap anywhere else kComboListCancelled.
+//    kComboListPicked (wParam the row), a tap anywhere else kComboListCancelled. The combo answers
+//    kComboGetList with its open list (0 when closed), for the dialog driver.
 #pragma once
 
 #include "device/base/wintypes.h"
@@ -14,6 +15,7 @@ namespace Controls {
 
 inline constexpr UINT kComboListPicked = 0x0400 + 0x100;      // WM_USER range of the combo box
 inline constexpr UINT kComboListCancelled = 0x0400 + 0x101;
+inline constexpr UINT kComboGetList = 0x0400 + 0x102;
 
 bool RegisterListBoxClasses();
 // Opens the drop-down list of COMBO at SCREEN (its rectangle) with ITEMS; nullptr if it cannot.

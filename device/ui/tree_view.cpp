@@ -33,6 +33,7 @@ struct Node {
     UINT state = 0;
     Id parent = 0;
     std::vector<Id> kids;
+    bool kidsInOrder = true;           // kids are in text order (so a sorted insert can bisect)
 };
 
 struct TreeState {
@@ -342,15 +343,26 @@ HTREEITEM Insert(HWND hwnd, TreeState& s, const TVINSERTSTRUCTW* in)
     if (in->hInsertAfter == TVI_FIRST) {
         at = 0;
     } else if (in->hInsertAfter == TVI_SORT) {
-        at = 0;
-        while (at < kids.size() && CompareNoCase(s.nodes.at(kids[at]).text, n.text) <= 0)
-            ++at;
+        // After the last item whose text is not greater; with the items in order that is the
+        // upper bound, found without visiting them all (a folder of thousands stays quick).
+        auto notGreater = [&](Id kid) { return CompareNoCase(s.nodes.at(kid).text, n.text) <= 0; };
+        if (s.nodes.at(parent).kidsInOrder) {
+            at = static_cast<size_t>(std::partition_point(kids.begin(), kids.end(), notGreater) - kids.begin());
+        } else {
+            at = 0;
+            while (at < kids.size() && notGreater(kids[at]))
+                ++at;
+        }
     } else if (in->hInsertAfter != TVI_LAST && in->hInsertAfter) {
         auto it = std::find(kids.begin(), kids.end(), IdOf(in->hInsertAfter));
         if (it == kids.end())
             return nullptr;
         at = static_cast<size_t>(it - kids.begin()) + 1;
     }
+    Node& up = s.nodes.at(parent);
+    if (up.kidsInOrder && ((at > 0 && CompareNoCase(s.nodes.at(kids[at - 1]).text, n.text) > 0) ||
+                           (at < kids.size() && CompareNoCase(n.text, s.nodes.at(kids[at]).text) > 0)))
+        up.kidsInOrder = false;
     s.nodes.emplace(id, std::move(n));
     s.nodes.at(parent).kids.insert(s.nodes.at(parent).kids.begin() + static_cast<ptrdiff_t>(at), id);
     Rescroll(hwnd, s);
@@ -481,6 +493,7 @@ void SortKids(TreeState& s, Id id, bool recurse)
 {
     std::vector<Id>& kids = s.nodes.at(id).kids;
     std::stable_sort(kids.begin(), kids.end(), [&](Id a, Id b) { return CompareNoCase(s.nodes.at(a).text, s.nodes.at(b).text) < 0; });
+    s.nodes.at(id).kidsInOrder = true;
     if (recurse)
         for (Id kid : kids)
             SortKids(s, kid, true);
@@ -521,6 +534,8 @@ LRESULT Message(HWND hwnd, TreeState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!n)
             return FALSE;
         bool wasOpen = Expanded(*n);
+        if (it->mask & TVIF_TEXT)
+            s.nodes.at(n->parent).kidsInOrder = false;   // a new text may stand out of order
         Apply(*n, *it);
         if (wasOpen != Expanded(*n))
             Rescroll(hwnd, s);

@@ -25,6 +25,33 @@ TEST_F(DevicePath, ResolvesComponentsCaseInsensitivelyToHostSpelling)
     EXPECT_EQ("\\program files\\noonlit\\varo.dat", path.Key());
 }
 
+// A name that is not on the host as written is looked for among all the folder's entries: folded
+// ASCII, Latin-1, Cyrillic and full-width letters match, the first match in name order wins, and
+// names of another length or with other letters never match.
+TEST_F(DevicePath, MissingSpellingsFindTheFirstEntryThatFoldsAlike)
+{
+    const std::filesystem::path folder = DeviceRootFolder() / "Mixed";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Photo.JPG", "photo.jpG", "ÉTÉ.bmp", "ДОМ.gif", "ＡＢ.txt", "Photo.JPGX", "Phot0.JPG",
+                             "\xff.bin"})
+        std::ofstream(folder / name) << "x";
+    struct Case { const char16_t* path; const char16_t* device; };
+    const Case cases[] = {
+        {u"\\mixed\\PHOTO.jpg", u"\\Mixed\\Photo.JPG"},       // "Photo" sorts before "photo"
+        {u"\\mixed\\été.BMP", u"\\Mixed\\ÉTÉ.bmp"},
+        {u"\\mixed\\дом.GIF", u"\\Mixed\\ДОМ.gif"},
+        {u"\\mixed\\ａｂ.TXT", u"\\Mixed\\ＡＢ.txt"},
+        {u"\\mixed\\photo.jp", u"\\Mixed\\photo.jp"},         // missing: kept as written
+        {u"\\mixed\\ete.bmp", u"\\Mixed\\ete.bmp"},
+        {u"\\mixed\\\uFFFD.BIN", u"\\Mixed\\\uFFFD.bin"},     // a host name that is not UTF-8
+    };
+    for (const Case& c : cases) {
+        ResolvedPath path = ResolveDevicePath(c.path);
+        ASSERT_TRUE(path.Ok());
+        EXPECT_EQ(c.device, path.device);
+    }
+}
+
 TEST_F(DevicePath, KeepsMissingComponentsAsWritten)
 {
     ResolvedPath path = ResolveDevicePath(u"/temp/New Folder/파일.txt");

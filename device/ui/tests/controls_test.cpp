@@ -532,6 +532,44 @@ TEST_F(TreeViewTest, ItemsAreWalkedAndBadHandlesAreRefused)
     EXPECT_EQ(0u, TreeView_GetCount(tree));
 }
 
+// A sorted insert goes after the last child whose text is not greater, case ignored: among
+// children in order, among children put out of order by TVI_FIRST or a new text, and again in
+// order after TVM_SORTCHILDREN.
+TEST_F(TreeViewTest, SortedInsertsGoAfterTheLastChildNotGreater)
+{
+    HWND tree = Item(kTree);
+    auto texts = [&] {
+        std::u16string all;
+        for (HTREEITEM i = TreeView_GetChild(tree, m_cards); i; i = TreeView_GetNextSibling(tree, i)) {
+            WCHAR text[16] = {};
+            TVITEMW item {};
+            item.mask = TVIF_TEXT;
+            item.hItem = i;
+            item.pszText = text;
+            item.cchTextMax = 16;
+            TreeView_GetItem(tree, &item);
+            all += (all.empty() ? u"" : u" ") + std::u16string(text);
+        }
+        return all;
+    };
+    for (const char16_t* t : {u"d", u"B", u"f", u"b", u"a", u"e"})
+        Add(m_cards, t, TVI_SORT);
+    EXPECT_EQ(u"a B b d e f", texts());
+    Add(m_cards, u"z", TVI_FIRST);                    // out of order now
+    Add(m_cards, u"e", TVI_SORT);                     // before the first greater child: z
+    EXPECT_EQ(u"e z a B b d e f", texts());
+    SendMessageW(tree, TVM_SORTCHILDREN, FALSE, reinterpret_cast<LPARAM>(m_cards));
+    Add(m_cards, u"C", TVI_SORT);
+    EXPECT_EQ(u"a B b C d e e f z", texts());
+    TVITEMW rename {};
+    rename.mask = TVIF_TEXT;
+    rename.hItem = TreeView_GetChild(tree, m_cards);
+    rename.pszText = const_cast<LPWSTR>(u"y");        // "y" first: out of order again
+    TreeView_SetItem(tree, &rename);
+    Add(m_cards, u"x", TVI_SORT);
+    EXPECT_EQ(u"x y B b C d e e f z", texts());
+}
+
 TEST_F(TreeViewTest, ExpandAndSelectTellTheParentByMessageAndByTap)
 {
     HWND tree = Item(kTree);

@@ -2,14 +2,25 @@
 // commands as a person would tap it, and checked by what the device keeps: the bytes of VAro.dat,
 // the message boxes, the Today screen's reload request, the exit code.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
+#include "device/base/device_folder.h"
+#include "device/base/codepage.h"
 #include "device/base/device_log.h"
 #include "device/base/device_settings.h"
+#include "device/gdi/surface.h"
+#include "device/ipc/shared_surfaces.h"
 #include "device/ipc/window_directory.h"
+#include "device/platform/tests/picture_files.h"
 #include "device/sys/program_image.h"
 #include "device/testing/device_folder_test.h"
 #include "device/ui/answer_queue.h"
@@ -143,6 +154,29 @@ protected:
     static void Press(int id) { Emu({"press", std::to_string(id)}); }
     static void Select(int id, const std::string& item) { Emu({"select", std::to_string(id), item}); }
     static void Check(int id, bool on) { Emu({"check", std::to_string(id), on ? "on" : "off"}); }
+    // The front dialog's tree as the emulator prints it (TEXT) or as JSON.
+    static std::string DialogText()
+    {
+        std::ostringstream out, err;
+        EXPECT_EQ(0, RunEmulator({"dialog"}, out, err)) << err.str();
+        return out.str();
+    }
+    static nlohmann::json DialogJson()
+    {
+        std::ostringstream out, err;
+        EXPECT_EQ(0, RunEmulator({"dialog", "--json"}, out, err)) << err.str();
+        return nlohmann::json::parse(out.str(), nullptr, false);
+    }
+    // Control ID of the dialog tree NODE (not the dialog itself).
+    static nlohmann::json Control(const nlohmann::json& node, int id)
+    {
+        if (node.value("id", 0) == id && node.value("class", "") != "Dialog")
+            return node;
+        for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+            if (nlohmann::json found = Control(child, id); !found.is_null())
+                return found;
+        return nullptr;
+    }
     // Whether a tree picker is among the device's top-level windows.
     static bool PickerShown()
     {
@@ -539,6 +573,138 @@ TEST_F(OwnerPageTest, ThePicturePickerGivesThePathFromTheRootAndRefusesAFolder)
     EXPECT_EQ(u"\\my documents\\photo.jpg", std::u16string(FieldText(OwnerNow().szPicture)));
 }
 
+// The preview as the screen shows it: a 1,000 x 1,000 JPEG is fitted to 240 x 240 before its size
+// of 50 % (120 x 120, cut 5 pixels above the capped height of 100) and framed on the left; 50 % of
+// a 100 x 60 picture on the right covers x 185 to 235 of the page (50 x 30; the section is 39 high,
+// so the cut at 39 - 5 takes its last row). The rectangles are what is drawn; pixels are read from
+// the device's screen, the page's top-left at (1, 27).
+TEST_F(OwnerPageTest, PicturesAreFittedThenSizedAndPlacedOnThePreview)
+{
+    constexpr int kPageX = 1, kPageY = 27;
+    constexpr uint32_t kFill = 0xFFFFCC, kFrame = 0xFF0000, kPicture = 0x2050E0;
+    struct Case { const char* name; int width, height, left, frame; RECT picture; };
+    const Case cases[] = {
+        {"1000 x 1000 on the left, framed", 1000, 1000, 1, 1, {5, 5, 125, 95}},
+        {"100 x 60 on the right", 100, 60, 0, 0, {185, 5, 235, 34}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\p.jpg",
+                                     picturetest::MakeJpeg(c.width, c.height, [](int, int) { return kPicture; })));
+        EnvOwner owner = DefaultOwner();
+        CopyFieldText(owner.szPicture, u"\\my documents\\p.jpg");
+        owner.nPictureSize = 50;
+        owner.bPictureLeft = c.left;
+        owner.bFrame = c.frame;
+        owner.crFrame = 0x0000FF;
+        std::vector<uint8_t> image;
+        WriteOwner(owner, image);
+        Start(u"-NOREFRESH");
+        Tab(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const Surface screen = ComposeDeviceScreen();
+        auto at = [&](int x, int y) { return screen.Get(kPageX + x, kPageY + y); };
+        auto near = [](uint32_t a, uint32_t b) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8)
+                    return false;
+            return true;
+        };
+        const RECT& r = c.picture;
+        const int midY = (r.top + r.bottom) / 2, midX = (r.left + r.right) / 2;
+        // The picture fills its rectangle (right and bottom edges excluded); the frame's two
+        // outlines lie on its left and top columns and on the lines just past its right and bottom
+        // edges, each with a second one a pixel further out.
+        for (int x = r.left + 1; x < r.right - 1; ++x)
+            EXPECT_TRUE(near(kPicture, at(x, midY))) << x;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            EXPECT_TRUE(near(kPicture, at(midX, y))) << y;
+        if (c.frame) {
+            for (int x : {int(r.left) - 1, int(r.left), int(r.right), int(r.right) + 1})
+                EXPECT_EQ(kFrame, at(x, midY)) << x;
+            for (int y : {int(r.top) - 1, int(r.top), int(r.bottom), int(r.bottom) + 1})
+                EXPECT_EQ(kFrame, at(midX, y)) << y;
+            EXPECT_TRUE(near(kPicture, at(r.right - 1, midY)));
+            EXPECT_EQ(kFill, at(r.right + 2, midY));
+            EXPECT_EQ(kFill, at(r.left - 2, midY));
+            EXPECT_EQ(kFill, at(midX, r.bottom + 2));
+        } else {
+            EXPECT_TRUE(near(kPicture, at(r.left, midY)));
+            EXPECT_TRUE(near(kPicture, at(r.right - 1, midY)));
+            EXPECT_TRUE(near(kPicture, at(midX, r.bottom - 1)));
+            EXPECT_EQ(kFill, at(r.left - 1, midY));
+            EXPECT_EQ(kFill, at(midX, r.bottom));
+            if (r.right == 235)
+                EXPECT_EQ(0x000000u, at(r.right, midY));   // the preview box's right edge
+        }
+        EXPECT_EQ(0x000000u, at(0, 0));        // the preview's own box
+        Press(IDOK);
+        EXPECT_EQ(0, WaitForExit());
+    }
+}
+
+// The picture picker over a folder of 10,000 files and an empty one: opening the picker reads only
+// the root; each folder is read when it is opened, an empty folder then loses its expand button,
+// and closing a folder drops its items until the next opening. The files are made on the host
+// side of the device folder, as a card reader would leave them.
+TEST_F(OwnerPageTest, ThePickerReadsFoldersWhenOpenedAndAnEmptyFolderLosesItsButton)
+{
+    const std::filesystem::path documents = DeviceRootFolder() / "My Documents";
+    std::filesystem::create_directories(documents / "Many");
+    std::filesystem::create_directories(documents / "Empty");
+    for (int i = 0; i < 10000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%05d.%s", i, i % 10 ? "jpg" : "txt");
+        std::ofstream(documents / "Many" / name) << "x";
+    }
+    std::vector<uint8_t> image;
+    WriteOwner(DefaultOwner(), image);
+    Start(u"-NOREFRESH");
+    Tab(3);
+    OpenPicker(1012);
+    auto tree = [] { return Control(DialogJson(), 1001); };
+    auto item = [](const nlohmann::json& items, const std::string& text) {
+        for (const nlohmann::json& i : items)
+            if (i.value("text", "") == text)
+                return i;
+        return nlohmann::json();
+    };
+    nlohmann::json root = tree()["items"][0];
+    EXPECT_EQ("\\", root.value("text", ""));
+    EXPECT_TRUE(root.value("button", false));
+    EXPECT_FALSE(root.contains("items"));               // nothing read yet
+
+    Emu({"expand", "1001", "\\/My Documents"});
+    nlohmann::json folders = item(tree()["items"][0]["items"], "My Documents")["items"];
+    ASSERT_EQ(2u, folders.size()) << folders.dump();
+    for (const char* name : {"Empty", "Many"}) {
+        EXPECT_TRUE(item(folders, name).value("button", false)) << name;
+        EXPECT_FALSE(item(folders, name).contains("items")) << name;
+    }
+
+    Emu({"expand", "1001", "\\/My Documents/Empty"});
+    const nlohmann::json empty = item(item(tree()["items"][0]["items"], "My Documents")["items"], "Empty");
+    EXPECT_FALSE(empty.value("button", true)) << empty.dump();
+    const std::string text = DialogText();
+    EXPECT_NE(std::string::npos, text.find("Empty\n")) << text;   // printed without [+] or [-]
+    EXPECT_NE(std::string::npos, text.find("Many [+]\n")) << text;
+
+    Emu({"expand", "1001", "\\/My Documents/Many"});
+    nlohmann::json many = item(item(tree()["items"][0]["items"], "My Documents")["items"], "Many");
+    ASSERT_EQ(9000u, many["items"].size());             // the pictures only, in name order
+    EXPECT_EQ("p00001.jpg", many["items"][0].value("text", ""));
+    EXPECT_EQ("p09999.jpg", many["items"][8999].value("text", ""));
+    Emu({"expand", "--close", "1001", "\\/My Documents/Many"});
+    Emu({"expand", "1001", "\\/My Documents/Many"});
+    many = item(item(tree()["items"][0]["items"], "My Documents")["items"], "Many");
+    EXPECT_EQ(9000u, many["items"].size());             // read again, not doubled
+    Select(1001, "\\/My Documents/Many/p04321.jpg");
+    ClosePicker(IDOK);
+    Press(IDOK);
+    EXPECT_EQ(0, WaitForExit());
+    EXPECT_EQ(u"\\my documents\\many\\p04321.jpg", std::u16string(FieldText(OwnerNow().szPicture)));
+}
+
 // The shortcut page: the icon row of large icons and the program picker.
 class ShortcutPageTest : public TunewellProgramTest {
 protected:
@@ -584,8 +750,10 @@ TEST_F(ShortcutPageTest, SevenLargeIconsDrawSixAndTheSixthMovesOnlyBack)
 }
 
 // Start menu shortcuts that are garbage or 1 MB long: the garbage has no target and is left out of
-// the program list; the long one is read from its first line and can be added.
-TEST_F(ShortcutPageTest, AGarbageShortcutIsLeftOutAndAOneMegabyteOneIsTakenFromItsFirstLine)
+// the program list; the long one is read from its first line and can be added. The list is used
+// as a person does: a tap drops it down, a tap on a row picks it. A quoted target with arguments
+// and an icon part gives the lower-cased program, the arguments with their blank, and the icon.
+TEST_F(ShortcutPageTest, TheProgramListDropsDownAndItsRowsGiveTheShortcuts)
 {
     for (const char16_t* folder : {u"\\Windows", u"\\Windows\\Start Menu", u"\\Windows\\Start Menu\\Programs"})
         CreateDirectoryW(folder, nullptr);
@@ -598,22 +766,41 @@ TEST_F(ShortcutPageTest, AGarbageShortcutIsLeftOutAndAOneMegabyteOneIsTakenFromI
     big.resize(1u << 20, ' ');
     ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Start Menu\\Programs\\big.lnk", big));
     ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Start Menu\\Programs\\Notes.exe", {0}));
+    const std::string foo = "22#\"\\Windows\\Foo.EXE\" -s?\\windows\\a.dll,3";
+    ASSERT_TRUE(WriteDeviceBytes(u"\\Windows\\Start Menu\\Foo.lnk", std::vector<uint8_t>(foo.begin(), foo.end())));
     WriteShortcuts(Stored(false, 1));
     Start(u"-NOREFRESH");
     Tab(4);
-    Emu({"tap", "113", "179"});          // the program list, inside the "추가" frame, drops down
-    std::ostringstream tree, err;
-    ASSERT_EQ(0, RunEmulator({"dialog"}, tree, err)) << err.str();
-    EXPECT_NE(std::string::npos, tree.str().find("Notes")) << tree.str();
-    EXPECT_EQ(std::string::npos, tree.str().find("junk")) << tree.str();
-    EXPECT_NE(std::string::npos, tree.str().find("  big")) << tree.str();
-    Select(1035, "  big");
-    Press(1036);
+    EXPECT_TRUE(Control(DialogJson(), 1035).value("dropped", nlohmann::json()).is_null());
+    auto pick = [&](const std::string& row, const std::u16string& target) {
+        Emu({"tap", "113", "179"});      // the program list, inside the "추가" frame, drops down
+        const nlohmann::json list = Control(DialogJson(), 1035);
+        const nlohmann::json dropped = list.value("dropped", nlohmann::json());
+        ASSERT_TRUE(dropped.is_object()) << list.dump();
+        EXPECT_EQ(0, dropped.value("top", -1));
+        EXPECT_EQ(std::min<int>(8, int(list["items"].size())), dropped.value("rows", 0));
+        const std::string text = DialogText();
+        EXPECT_NE(std::string::npos, text.find("> 0: ◆ 시작메뉴")) << text;
+        EXPECT_EQ(std::string::npos, text.find("junk")) << text;
+        Select(1035, row);               // a tap on the row, scrolled into the list first
+        const nlohmann::json after = DialogJson();
+        EXPECT_TRUE(Control(after, 1035).value("dropped", nlohmann::json()).is_null());
+        EXPECT_EQ(row, Control(after, 1035)["items"][Control(after, 1035).value("selection", 0)].get<std::string>());
+        EXPECT_EQ(WideToUtf8(target), Control(after, 1039).value("text", ""));
+        Press(1036);
+    };
+    pick("  Foo", u"\\windows\\foo.exe");
+    pick("  Notes", u"\\Windows\\Start Menu\\Programs\\Notes.exe");
+    pick("  big", u"\\windows\\big.exe");
     Press(IDOK);
     EXPECT_EQ(0, WaitForExit());
     const EnvShortcuts s = ShortcutsNow();
-    ASSERT_EQ(2, s.nCount);
-    EXPECT_EQ(u"\\windows\\big.exe", PathOf(s, 1));
+    ASSERT_EQ(4, s.nCount);
+    EXPECT_EQ(u"\\windows\\foo.exe", PathOf(s, 1));
+    EXPECT_EQ(u" -s", std::u16string(FieldText(s.slots[1].szArgs)));
+    EXPECT_EQ(u"\\windows\\a.dll", std::u16string(FieldText(s.slots[1].szIconFile)));
+    EXPECT_EQ(3, s.slots[1].nIconIndex);
+    EXPECT_EQ(u"\\windows\\big.exe", PathOf(s, 3));
 }
 
 TEST_F(ShortcutPageTest, AddingWithoutASelectionReplacesTheSixthLargeIcon)

@@ -1,7 +1,10 @@
 // Tunewell beside a running Today screen, as installed by the Noonlit package: OK in Tunewell
 // makes the Today screen reload its items, which then draw with the new settings; and a snapshot
-// of each of Tunewell's pages for a person to look at (build/snapshots/tunewell-*.png).
+// of each of Tunewell's pages for a person to look at (build/snapshots/tunewell-*.png); the owner
+// section as the Today item and the owner page draw it.
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "device/base/device_log.h"
+#include "device/gdi/surface.h"
+#include "device/ipc/shared_surfaces.h"
+#include "device/platform/tests/picture_files.h"
 #include "device/base/device_settings.h"
 #include "device/ipc/desktop_window.h"
 #include "device/sys/device_clock.h"
@@ -91,11 +97,13 @@ protected:
     static HANDLE StartTunewell(const char16_t* commandLine)
     {
         std::u16string line = commandLine;
+        const size_t opened = Count(ReadDeviceLog("dialog"), "open 500");
         PROCESS_INFORMATION pi {};
         EXPECT_TRUE(CreateProcessW(kProgramPath.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    nullptr, nullptr, &pi));
         CloseHandle(pi.hThread);
-        EXPECT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "open 500") >= 2; }, 20000));
+        // The installation's own run of Tunewell opened its dialog once before any test's.
+        EXPECT_TRUE(WaitFor([&] { return Count(ReadDeviceLog("dialog"), "open 500") > std::max<size_t>(opened, 1); }, 20000));
         return pi.hProcess;
     }
 };
@@ -129,8 +137,26 @@ TEST_F(TunewellTodayTest, OkRedrawsTheTodayScreenWithTheNewFontSizeAndOrder)
     EXPECT_EQ(3, list.entries[1].nKind);
 }
 
+// Each page with settings to show (an owner picture with its text, three shortcuts of the
+// device's programs as large icons), the program list dropped down, and both pickers.
 TEST_F(TunewellTodayTest, EachPageAsTheScreenShowsIt)
 {
+    ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\me.jpg",
+                                 picturetest::MakeJpeg(64, 48, [](int x, int y) { return (x / 8 + y / 8) % 2 ? 0x3060C0u : 0xF0C040u; })));
+    std::vector<uint8_t> file = ReadDeviceBytes(kSettingsPath);
+    ASSERT_EQ(kEnvFileSize, file.size());
+    EnvOwner owner = DefaultOwner();
+    CopyFieldText(owner.szPicture, u"\\my documents\\me.jpg");
+    CopyFieldText(owner.szText, u"홍길동\r\n010-1234-5678");
+    PutSection(file, kEnvOwnerOffset, EncodeOwner(owner));
+    EnvShortcuts shortcuts = DefaultShortcuts();
+    shortcuts.bSmallIcons = 0;
+    shortcuts.nCount = 3;
+    const char16_t* programs[] = {u"\\windows\\daylark.exe", u"\\windows\\chimewell.exe", u"\\windows\\fexplore.exe"};
+    for (size_t i = 0; i < 3; ++i)
+        CopyFieldText(shortcuts.slots[i].szPath, programs[i]);
+    PutSection(file, kEnvShortcutsOffset, EncodeShortcutsInFull(shortcuts));
+    ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, file));
     Emu({"boot"});
     HANDLE tunewell = StartTunewell(u"-NOREFRESH");
     const char* names[] = {"common", "schedule", "weather", "owner", "shortcut", "alarm", "about"};
@@ -139,12 +165,26 @@ TEST_F(TunewellTodayTest, EachPageAsTheScreenShowsIt)
         Tab(tab);
         EXPECT_FALSE(Snapshot(std::string("page-") + names[tab]).empty());
     }
+    // The program list dropped down, then the program picker with \Windows opened.
+    Tab(4);
+    Emu({"tap", "113", "179"});
+    EXPECT_NE(std::string::npos, Emu({"dialog"}).find(" dropped"));
+    EXPECT_FALSE(Snapshot("shortcut-list").empty());
+    Emu({"tap", "120", "40"});           // a tap beside the list closes it
+    Emu({"press", "1037"});
+    ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "open 511") >= 1; }, 10000)) << ReadDeviceLog("dialog");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Emu({"expand", "1001", "\\/Windows"});
+    EXPECT_FALSE(Snapshot("picker-program").empty());
+    Emu({"press", "2"});
+    ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "end 511") >= 1; }, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The picture picker over the owner page, the folder My Documents opened.
     Tab(3);
     Emu({"press", "1012"});
     ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "open 510") >= 1; }, 10000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Emu({"select", "1001", "\\/My Documents"});
+    Emu({"select", "1001", "\\/My Documents/me.jpg"});
     EXPECT_FALSE(Snapshot("picker-picture").empty());
     Emu({"press", "2"});
     ASSERT_TRUE(WaitFor([] { return Count(ReadDeviceLog("dialog"), "end 510") >= 1; }, 10000));
@@ -152,6 +192,103 @@ TEST_F(TunewellTodayTest, EachPageAsTheScreenShowsIt)
     Emu({"press", "2"});
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(tunewell, 20000));
     CloseHandle(tunewell);
+}
+
+// The Today item's owner panel and the owner page's preview draw one section with one drawing:
+// for a framed picture on the left beside two lines and a half-size one on the right beside one
+// line, every pixel of the picture and its frame is the same on both screens, and the text lies
+// on the same pixels (the preview's box is light yellow, the Today screen's background is its
+// own). The section is found on the Today screen by its picture's (or frame's) first pixel.
+TEST_F(TunewellTodayTest, TheOwnerPanelAndThePagePreviewDrawTheSamePixels)
+{
+    constexpr int kPageX = 1, kPageY = 27;
+    constexpr uint32_t kPicture = 0xC02080, kFrame = 0x00C000, kPageFill = 0xFFFFCC;
+    struct Case { const char* name; int width, height, size, left, frame; const char16_t* text; };
+    const Case cases[] = {
+        {"framed on the left", 60, 40, 100, 1, 1, u"홍길동\r\n010-1234-5678"},
+        {"half size on the right", 80, 60, 50, 0, 0, u"Noonlit 소유자"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\me.bmp",
+                                     picturetest::MakeBmp(c.width, c.height, [](int x, int y) {
+                                         return (x / 4 + y / 4) % 2 ? kPicture : 0x3060F0u;
+                                     })));
+        std::vector<uint8_t> file = ReadDeviceBytes(kSettingsPath);
+        ASSERT_EQ(kEnvFileSize, file.size());
+        PutSection(file, kEnvItemListOffset, EncodeItemList({{{{3, 0, 1}, {1, 0, 0}, {2, 0, 0}, {4, 0, 0}, {5, 0, 0}}}}));
+        EnvOwner owner = DefaultOwner();
+        CopyFieldText(owner.szPicture, u"\\my documents\\me.bmp");
+        owner.nPictureSize = c.size;
+        owner.bPictureLeft = c.left;
+        owner.bFrame = c.frame;
+        owner.crFrame = ColorOf(kFrame);
+        CopyFieldText(owner.szText, c.text);
+        PutSection(file, kEnvOwnerOffset, EncodeOwner(owner));
+        ASSERT_TRUE(WriteDeviceBytes(kSettingsPath, file));
+        Emu({"stop"});
+        Emu({"boot"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const Surface today = ComposeDeviceScreen();
+        HANDLE tunewell = StartTunewell(u"-NOREFRESH");
+        Tab(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const Surface page = ComposeDeviceScreen();
+        const std::string n = std::to_string(&c - cases);
+        EXPECT_TRUE(SavePng(today, kSnapshots / ("tunewell-owner-today-" + n + ".png")));
+        EXPECT_TRUE(SavePng(page, kSnapshots / ("tunewell-owner-page-" + n + ".png")));
+        Emu({"press", "2"});
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(tunewell, 20000));
+        CloseHandle(tunewell);
+
+        // The section's height from the preview box, whose bottom edge is black.
+        int height = 1;
+        while (height < 101 && page.Get(kPageX + 2, kPageY + height) != 0)
+            ++height;
+        ++height;
+        ASSERT_LE(height, 100);
+        // The first pixel of the picture or its frame, in the section and on the Today screen.
+        auto first = [&](const Surface& screen, int x0, int y0, int w, int h) {
+            for (int y = y0; y < y0 + h; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    if (screen.Get(x, y) == (c.frame ? kFrame : kPicture))
+                        return POINT {x - x0, y - y0};
+            return POINT {-1, -1};
+        };
+        const POINT inPage = first(page, kPageX, kPageY, 236, height);
+        const POINT onToday = first(today, 0, 0, 240, 320);
+        ASSERT_GE(inPage.x, 0);
+        ASSERT_GE(onToday.x, 0);
+        const int todayX = onToday.x - inPage.x, todayY = onToday.y - inPage.y;
+        ASSERT_TRUE(today.Contains(todayX, todayY) && today.Contains(todayX + 235, todayY + height - 1));
+        // The Today screen's background changes from row to row; nothing is drawn at x 1.
+        auto todayFill = [&](int y) { return today.Get(todayX + 1, todayY + y); };
+        // The text's coverage of a pixel, from its green part between the background and the
+        // black ink; the two screens' backgrounds differ, so rounding may move it by a step or two.
+        auto coverage = [](uint32_t pixel, uint32_t fill) {
+            const double g = (pixel >> 8) & 0xFF, background = (fill >> 8) & 0xFF;
+            return background > 0 ? (background - g) / background : 0.0;
+        };
+        int differ = 0, picture = 0, ink = 0;
+        std::string firstDifference;
+        for (int y = 1; y < height - 1; ++y)
+            for (int x = 1; x < 235; ++x) {
+                const uint32_t p = page.Get(kPageX + x, kPageY + y), t = today.Get(todayX + x, todayY + y);
+                const bool drawn = p == kPicture || p == 0x3060F0u || p == kFrame;
+                const double cp = coverage(p, kPageFill), ct = coverage(t, todayFill(y));
+                picture += drawn;
+                ink += !drawn && cp > 0.5;
+                if (drawn ? p == t : std::abs(cp - ct) <= 0.04)
+                    continue;
+                char text[64];
+                std::snprintf(text, sizeof text, " %d,%d %06x/%06x", x, y, p, t);
+                if (differ++ < 5)
+                    firstDifference += text;
+            }
+        EXPECT_EQ(0, differ) << "at" << firstDifference << " of the section (page/Today)";
+        EXPECT_GT(picture, 300);
+        EXPECT_GT(ink, 50);
+    }
 }
 
 } // namespace

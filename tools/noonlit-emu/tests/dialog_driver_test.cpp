@@ -139,6 +139,8 @@ TEST_F(DialogDriverTest, BadInputGetsAMessageAndAnExitCode)
         {{"type", "1001", "x"}, 2, "is not an edit box"},
         {{"tab", "2"}, 2, "no tab 2 (2 tabs)"},
         {{"select", "1007", "9"}, 2, "no item index 9 in control 1007 (4 items)"},
+        {{"expand", "1007", "a/b"}, 2, "control 1007 is not a tree view"},
+        {{"expand", "4242", "a"}, 2, "no control 4242 in the dialog"},
         {{"check", "1001", "maybe"}, 2, ""},                 // the command line itself
         {{"press", "abc"}, 2, ""},
         {{"tap", "300", "10"}, 2, ""},
