@@ -13,6 +13,8 @@
 #include "pimvale/containers.h"
 #include "pimvale/nodes.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int kMarkSpecial = 3;     // IDB_BITMAP_KINDICON
@@ -101,13 +103,6 @@ std::u16string Countdown(const char16_t* title, int daysLeft)
     return WideFormat(u"%s - %d일 남았습니다", title, daysLeft);
 }
 
-void DrawLineText(HDC hdc, const std::u16string& text, int x, int top, int right, int lineHeight)
-{
-    RECT rc {x, top, right, top + lineHeight};
-    DrawTextW(hdc, FitText(hdc, text.c_str(), right - x, nullptr), -1, &rc,
-              DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
-}
-
 } // namespace
 
 int AnniversaryRangeDays(int range)
@@ -127,6 +122,14 @@ int AnniversaryRangeDays(int range)
 std::vector<AnniversaryEntry> BuildAnniversaries(PimLink& pim, int range, const CurrentMoment& now)
 {
     std::vector<AnniversaryEntry> list;
+    BuildAnniversaries(pim, range, now, list);
+    return list;
+}
+
+void BuildAnniversaries(PimLink& pim, int range, const CurrentMoment& now,
+                        std::vector<AnniversaryEntry>& list)
+{
+    list.clear();
     Date today;
     PVL_GetToday(today.year, today.month, today.day);
     if (const CkPtrList* all = pim.AnniList()) {
@@ -160,7 +163,6 @@ std::vector<AnniversaryEntry> BuildAnniversaries(PimLink& pim, int range, const 
             Insert(list, entry);
         }
     }
-    return list;
 }
 
 std::u16string AnniversaryText(const AnniversaryEntry& entry)
@@ -184,12 +186,39 @@ std::u16string AnniversaryBaseText(const AnniversaryEntry& entry)
                       entry.nBaseGap);
 }
 
-int DrawAnniversary(const AppointmentPen& pen, const AnniversaryEntry& entry, int top)
+namespace {
+
+// Makes TEXTS those of ENTRY fitted into ROOM pixels in the selected font, unless they are already.
+void UpdateTexts(const AppointmentPen& pen, const AnniversaryEntry& entry, int room, AnniversaryTexts& texts)
+{
+    if (texts.made && texts.entry == entry && std::memcmp(&texts.node, entry.node, sizeof texts.node) == 0 &&
+        texts.font == pen.listFont && texts.room == room)
+        return;
+    texts.made = true;
+    texts.entry = entry;
+    texts.node = *entry.node;
+    texts.font = pen.listFont;
+    texts.room = room;
+    texts.first = FitText(pen.hdc, AnniversaryText(entry).c_str(), room, nullptr);
+    const std::u16string second = AnniversaryBaseText(entry);
+    texts.second = second.empty() ? second : FitText(pen.hdc, second.c_str(), room, nullptr);
+}
+
+void DrawFittedLine(HDC hdc, const std::u16string& text, int x, int top, int right, int lineHeight)
+{
+    RECT rc {x, top, right, top + lineHeight};
+    DrawTextW(hdc, text.c_str(), -1, &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+}
+
+} // namespace
+
+int DrawAnniversary(const AppointmentPen& pen, const AnniversaryEntry& entry, int top,
+                    AnniversaryTexts* kept)
 {
     const int x0 = pen.x0;
     const int lh = pen.lineHeight;
-    const std::u16string second = AnniversaryBaseText(entry);
-    const int lines = second.empty() ? 1 : 2;
+    // A base-date line is there exactly when AnniversaryBaseText has one.
+    const int lines = entry.bFromFullList && entry.bSecondLine ? 2 : 1;
     SetTextColor(pen.hdc, pen.textColor);
     HotSpot spot;
     spot.kind = HotSpotKind::Anniversary;
@@ -202,10 +231,13 @@ int DrawAnniversary(const AppointmentPen& pen, const AnniversaryEntry& entry, in
     else
         BitBlt(pen.hdc, x0 + 22, top + 6, 4, 4, pen.bullets, kAnniversaryBullet, 0, SRCCOPY);
     SelectObject(pen.hdc, pen.listFont);
-    DrawLineText(pen.hdc, AnniversaryText(entry), x0 + 30, top, pen.right, lh);
+    AnniversaryTexts made;
+    AnniversaryTexts& texts = kept ? *kept : made;
+    UpdateTexts(pen, entry, pen.right - (x0 + 30), texts);
+    DrawFittedLine(pen.hdc, texts.first, x0 + 30, top, pen.right, lh);
     top += lh + 2;
-    if (!second.empty()) {
-        DrawLineText(pen.hdc, second, x0 + 30, top, pen.right, lh);
+    if (!texts.second.empty()) {
+        DrawFittedLine(pen.hdc, texts.second, x0 + 30, top, pen.right, lh);
         top += lh + 2;
     }
     return top;

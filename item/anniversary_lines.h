@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "device/base/wintypes.h"
+#include "device/gdi/gdi_constants.h"
 #include "item/current_moment.h"
+#include "pimvale/nodes.h"
 
-struct _stAnniversaryNode;
 struct AppointmentPen;
 class PimLink;
 
@@ -20,6 +22,8 @@ struct AnniversaryEntry {
     int bSecondLine = 0;        // the base-date line is shown
     int nDaysLeft = 0;          // days to the next occurrence, 0 today
     int nBaseGap = 0;           // days from today to the base date, negative once it has passed
+
+    bool operator==(const AnniversaryEntry&) const = default;
 };
 
 // Days the anniversary range option scans: 0 one day, 1 seven, 3 twenty-nine, otherwise fourteen.
@@ -29,10 +33,27 @@ int AnniversaryRangeDays(int range);
 // special ones first): every special anniversary, counted from Pimvale's today, then the other
 // anniversaries of the range's days from NOW's date. The nodes stay the library's.
 std::vector<AnniversaryEntry> BuildAnniversaries(PimLink& pim, int range, const CurrentMoment& now);
+// The same into LIST, emptied first (its storage is kept for the next call).
+void BuildAnniversaries(PimLink& pim, int range, const CurrentMoment& now,
+                        std::vector<AnniversaryEntry>& list);
 
 // The entry's first line, and its base-date line (empty without one), as drawn.
 std::u16string AnniversaryText(const AnniversaryEntry& entry);
 std::u16string AnniversaryBaseText(const AnniversaryEntry& entry);
 
-// Draws ENTRY's one or two lines from TOP; the top of the line after it.
-int DrawAnniversary(const AppointmentPen& pen, const AnniversaryEntry& entry, int top);
+// The texts of one entry's lines as drawn, kept between paints: they are made again only when
+// the entry, its node's contents, the font or the width they were fitted into change.
+struct AnniversaryTexts {
+    bool made = false;
+    AnniversaryEntry entry {};         // what the texts were made from
+    _stAnniversaryNode node {};
+    HFONT font = nullptr;
+    int room = -1;
+    std::u16string first;              // fitted
+    std::u16string second;             // fitted; empty without a base-date line
+};
+
+// Draws ENTRY's one or two lines from TOP; the top of the line after it. KEPT, when given,
+// holds the texts of an earlier paint of the same place and is brought up to date.
+int DrawAnniversary(const AppointmentPen& pen, const AnniversaryEntry& entry, int top,
+                    AnniversaryTexts* kept = nullptr);

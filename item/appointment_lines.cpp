@@ -3,6 +3,7 @@
 #include "item/appointment_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "device/gdi/gdi_api.h"
 #include "device/windows.h"
@@ -107,6 +108,14 @@ bool AppointmentStartsLater(const _stAptNode& node, const CurrentMoment& now)
 std::vector<const _stAptNode*> SelectAppointments(PimLink& pim, int range, const CurrentMoment& now)
 {
     std::vector<const _stAptNode*> selection;
+    SelectAppointments(pim, range, now, selection);
+    return selection;
+}
+
+void SelectAppointments(PimLink& pim, int range, const CurrentMoment& now,
+                        std::vector<const _stAptNode*>& selection)
+{
+    selection.clear();
     const int days = RangeDays(range);
     int year = now.nYear;
     int month = now.nMonth;
@@ -136,10 +145,9 @@ std::vector<const _stAptNode*> SelectAppointments(PimLink& pim, int range, const
             selection.push_back(node);
             if (range == 0 && !(node->dwFlags & APT_FLAG_ALL_DAY) &&
                 AppointmentStartsLater(*node, now))
-                return selection;
+                return;
         }
     }
-    return selection;
 }
 
 std::u16string AppointmentSubjectText(const _stAptNode& node, int privateMode)
@@ -184,7 +192,36 @@ std::u16string AppointmentTimeText(const _stAptNode& node, int twelveHour, int p
     return text;
 }
 
-int DrawAppointment(const AppointmentPen& pen, const _stAptNode& node, int top)
+namespace {
+
+// Makes TEXTS those of NODE fitted into SUBJECTROOM and TIMEROOM pixels in the selected font,
+// unless they are already.
+void UpdateTexts(const AppointmentPen& pen, const _stAptNode& node, int subjectRoom, int timeRoom,
+                 AppointmentTexts& texts)
+{
+    const int twelveHour = pen.planner->bTwelveHour;
+    const int privateMode = pen.planner->nPrivateMode;
+    if (texts.made && std::memcmp(&texts.node, &node, sizeof node) == 0 && texts.twelveHour == twelveHour &&
+        texts.privateMode == privateMode && texts.font == pen.listFont &&
+        texts.subjectRoom == subjectRoom && texts.timeRoom == timeRoom)
+        return;
+    texts.made = true;
+    texts.node = node;
+    texts.twelveHour = twelveHour;
+    texts.privateMode = privateMode;
+    texts.font = pen.listFont;
+    texts.subjectRoom = subjectRoom;
+    texts.timeRoom = timeRoom;
+    const std::u16string subject = AppointmentSubjectText(node, privateMode);
+    texts.subjectWidth = 0;
+    texts.subject = FitText(pen.hdc, subject.c_str(), subjectRoom, &texts.subjectWidth);
+    const std::u16string times = AppointmentTimeText(node, twelveHour, privateMode);
+    texts.times = FitText(pen.hdc, times.c_str(), timeRoom, nullptr);
+}
+
+} // namespace
+
+int DrawAppointment(const AppointmentPen& pen, const _stAptNode& node, int top, AppointmentTexts* kept)
 {
     const int x0 = pen.x0;
     const int right = pen.right;
@@ -214,9 +251,11 @@ int DrawAppointment(const AppointmentPen& pen, const _stAptNode& node, int top)
     }
 
     SelectObject(pen.hdc, pen.listFont);
-    const std::u16string subject = AppointmentSubjectText(node, pen.planner->nPrivateMode);
-    int width = 0;
-    DrawLineText(pen.hdc, FitText(pen.hdc, subject.c_str(), right - x, &width), x, top, right, lh);
+    AppointmentTexts made;
+    AppointmentTexts& texts = kept ? *kept : made;
+    UpdateTexts(pen, node, right - x, right - (x0 + 40), texts);
+    DrawLineText(pen.hdc, texts.subject.c_str(), x, top, right, lh);
+    const int width = texts.subjectWidth;
 
     x += width + 3;
     const struct { DWORD mark; int image; } trailing[] = {
@@ -230,7 +269,6 @@ int DrawAppointment(const AppointmentPen& pen, const _stAptNode& node, int top)
     }
 
     const int top2 = top + lh;
-    const std::u16string times = AppointmentTimeText(node, pen.planner->bTwelveHour, pen.planner->nPrivateMode);
-    DrawLineText(pen.hdc, FitText(pen.hdc, times.c_str(), right - (x0 + 40), nullptr), x0 + 40, top2, right, lh);
+    DrawLineText(pen.hdc, texts.times.c_str(), x0 + 40, top2, right, lh);
     return top2 + lh + 2;
 }

@@ -8,6 +8,7 @@
 #include "device/base/wintypes.h"
 #include "device/gdi/gdi_constants.h"
 #include "item/current_moment.h"
+#include "pimvale/records.h"
 
 struct _stAptNode;
 class PimLink;
@@ -24,6 +25,9 @@ bool AppointmentStartsLater(const _stAptNode& node, const CurrentMoment& now);
 //   appointment once; 0 up to 30 days, ending with the first timed one that has not begun;
 //   any other value nothing. The nodes stay the library's.
 std::vector<const _stAptNode*> SelectAppointments(PimLink& pim, int range, const CurrentMoment& now);
+// The same into SELECTION, emptied first (its storage is kept for the next call).
+void SelectAppointments(PimLink& pim, int range, const CurrentMoment& now,
+                        std::vector<const _stAptNode*>& selection);
 
 // The subject line's text and the time line's text as drawn.
 std::u16string AppointmentSubjectText(const _stAptNode& node, int privateMode);
@@ -43,5 +47,23 @@ struct AppointmentPen {
     HotSpotTable* hotSpots = nullptr;
 };
 
-// Draws NODE's two lines with line 1 at TOP; the top of the line after it.
-int DrawAppointment(const AppointmentPen& pen, const _stAptNode& node, int top);
+// The texts of one appointment's two lines as drawn, kept between paints: they are made again
+// only when the node's contents, the planner's options, the font or the widths they were fitted
+// into change.
+struct AppointmentTexts {
+    bool made = false;
+    _stAptNode node {};                // what the texts were made from
+    int twelveHour = -1;
+    int privateMode = -1;
+    HFONT font = nullptr;
+    int subjectRoom = -1;              // the widths the texts were fitted into
+    int timeRoom = -1;
+    std::u16string subject;            // fitted
+    int subjectWidth = 0;              // the kept characters' width
+    std::u16string times;              // fitted
+};
+
+// Draws NODE's two lines with line 1 at TOP; the top of the line after it. KEPT, when given,
+// holds the texts of an earlier paint of the same place and is brought up to date.
+int DrawAppointment(const AppointmentPen& pen, const _stAptNode& node, int top,
+                    AppointmentTexts* kept = nullptr);

@@ -40,24 +40,40 @@ void SchedulePanel::PaintHeader(HDC hdc, int x0, int right, int top)
     }
     const CurrentMoment& now = Item().moment;
     const bool shortYear = (m_options.dwHeaderFlags & kHeaderShortYear) != 0;
-    std::u16string date = shortYear ? WideFormat(u"%.2d년 %d월 %d일", now.nYear % 100, now.nMonth, now.nDay)
-                                    : WideFormat(u"%d년 %d월 %d일", now.nYear, now.nMonth, now.nDay);
-    date += kWeekdayMarks[now.nWeekday >= 0 && now.nWeekday < 7 ? now.nWeekday : 0];
+    UpdateHeaderTexts(now);
     SelectObject(hdc, m_fonts[kDateFont]);
     const RECT line {x0, top + 2, right, top + 21};
-    const int w1 = DrawFitted(hdc, date, line, right - x0);
+    const int w1 = DrawFitted(hdc, m_header.date, line, right - x0);
     int w2 = 0;
+    if (shortYear) {
+        SelectObject(hdc, m_fonts[kNormalFont]);
+        w2 = DrawFitted(hdc, m_header.lunar, RECT {x0 + w1, line.top, right, line.bottom}, right - (x0 + w1));
+    }
+    m_hotSpots.Add(HotSpot {HotSpotKind::HeaderLine, nullptr, nullptr, nullptr,
+                            RECT {x0 - 2, top + 2, x0 + w1 + w2 + 2, top + 19}});
+}
+
+void SchedulePanel::UpdateHeaderTexts(const CurrentMoment& now)
+{
+    const DWORD flags = m_options.dwHeaderFlags;
+    if (m_header.made && m_header.day.SameDay(now) && m_header.day.nWeekday == now.nWeekday &&
+        m_header.dwFlags == flags)
+        return;
+    const bool shortYear = (flags & kHeaderShortYear) != 0;
+    m_header.date = shortYear ? WideFormat(u"%.2d년 %d월 %d일", now.nYear % 100, now.nMonth, now.nDay)
+                              : WideFormat(u"%d년 %d월 %d일", now.nYear, now.nMonth, now.nDay);
+    m_header.date += kWeekdayMarks[now.nWeekday >= 0 && now.nWeekday < 7 ? now.nWeekday : 0];
+    m_header.lunar.clear();
     if (shortYear) {
         int lunarYear = 0;
         int lunarMonth = 0;
         int lunarDay = 0;
         PVL_Sol2Lun(now.nYear, now.nMonth, now.nDay, lunarYear, lunarMonth, lunarDay);
-        SelectObject(hdc, m_fonts[kNormalFont]);
-        const std::u16string lunar = WideFormat(u" %d/%d", lunarMonth, lunarDay);
-        w2 = DrawFitted(hdc, lunar, RECT {x0 + w1, line.top, right, line.bottom}, right - (x0 + w1));
+        m_header.lunar = WideFormat(u" %d/%d", lunarMonth, lunarDay);
     }
-    m_hotSpots.Add(HotSpot {HotSpotKind::HeaderLine, nullptr, nullptr, nullptr,
-                            RECT {x0 - 2, top + 2, x0 + w1 + w2 + 2, top + 19}});
+    m_header.day = now;
+    m_header.dwFlags = flags;
+    m_header.made = true;
 }
 
 void SchedulePanel::PaintBattery(HDC hdc, int right, int top)

@@ -152,6 +152,9 @@ void SchedulePanel::ReadPlannerOptions()
 
 void SchedulePanel::ReleaseDrawing()
 {
+    m_appointmentTexts.clear();             // fitted in fonts that go now
+    m_anniversaryTexts.clear();
+    m_taskTexts.tasks.clear();
     for (HIMAGELIST* list : {&m_mainIcon, &m_slideBar, &m_kindMarks}) {
         if (*list)
             ImageList_Destroy(*list);
@@ -188,18 +191,20 @@ HFONT SchedulePanel::ListFont() const
     return size >= 0 && size <= 2 ? m_fonts[kSmallFont + size] : m_fonts[kNormalFont];
 }
 
-std::vector<const _stAptNode*> SchedulePanel::Appointments() const
+const std::vector<const _stAptNode*>& SchedulePanel::Appointments()
 {
-    if (!m_initialized)
-        return {};
-    return SelectAppointments(Pim(), m_options.nAptRange, Item().moment);
+    m_appointments.clear();
+    if (m_initialized)
+        SelectAppointments(Pim(), m_options.nAptRange, Item().moment, m_appointments);
+    return m_appointments;
 }
 
-std::vector<AnniversaryEntry> SchedulePanel::Anniversaries() const
+const std::vector<AnniversaryEntry>& SchedulePanel::Anniversaries()
 {
-    if (!m_initialized)
-        return {};
-    return BuildAnniversaries(Pim(), m_options.nAnniRange, Item().moment);
+    m_anniversaries.clear();
+    if (m_initialized)
+        BuildAnniversaries(Pim(), m_options.nAnniRange, Item().moment, m_anniversaries);
+    return m_anniversaries;
 }
 
 const CkPtrArray* SchedulePanel::TodayTasks() const
@@ -216,7 +221,7 @@ int SchedulePanel::Height()
     const bool tasks = m_options.bShowTasks != 0;
     const CkPtrArray* todayTasks = tasks ? TodayTasks() : nullptr;
     const int taskLines = todayTasks ? todayTasks->GetSize() : 0;
-    const std::vector<AnniversaryEntry> entries = Anniversaries();
+    const std::vector<AnniversaryEntry>& entries = Anniversaries();
     const int anniversaries = static_cast<int>(entries.size());
     int secondLines = 0;
     for (const AnniversaryEntry& entry : entries)
@@ -243,7 +248,7 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
     const int x0 = client.left + 3;
     const int right = client.right - 3;
     const int top = 0;
-    const std::vector<const _stAptNode*> appointments = Appointments();
+    const std::vector<const _stAptNode*>& appointments = Appointments();
     PaintHeader(hdc, x0, right, top);
     PaintBattery(hdc, right, top);
 
@@ -251,13 +256,15 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
     int t = kFirstListTop;
     const AppointmentPen pen {hdc, x0, right, lh, ListFont(), m_kindMarks, m_bulletsDc,
                               item.textColor, &m_planner, &m_hotSpots};
-    const std::vector<AnniversaryEntry> anniversaries = Anniversaries();
+    const std::vector<AnniversaryEntry>& anniversaries = Anniversaries();
     if (!anniversaries.empty()) {
         ImageList_Draw(m_slideBar, kSlideAnniversaries, hdc, x0, t, ILD_TRANSPARENT);
         m_hotSpots.Add(HotSpot {HotSpotKind::Anniversary, nullptr, nullptr, nullptr,
                                 RECT {x0 - 1, t - 1, x0 + 16, t + 16}});
-        for (const AnniversaryEntry& entry : anniversaries)
-            t = DrawAnniversary(pen, entry, t);
+        if (m_anniversaryTexts.size() < anniversaries.size())
+            m_anniversaryTexts.resize(anniversaries.size());
+        for (size_t i = 0; i < anniversaries.size(); ++i)
+            t = DrawAnniversary(pen, anniversaries[i], t, &m_anniversaryTexts[i]);
         const POINT line[2] = {{x0 + 30, t + 3}, {251, t + 3}};
         Polyline(hdc, line, 2);
         t += 6;
@@ -270,8 +277,10 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
         DrawLine(hdc, u"예정된 약속 없음", x0 + 30, t, right, lh);
         t += lh;
     } else {
-        for (const _stAptNode* node : appointments)
-            t = DrawAppointment(pen, *node, t);
+        if (m_appointmentTexts.size() < appointments.size())
+            m_appointmentTexts.resize(appointments.size());
+        for (size_t i = 0; i < appointments.size(); ++i)
+            t = DrawAppointment(pen, *appointments[i], t, &m_appointmentTexts[i]);
     }
     if (m_options.bShowTasks) {
         const POINT line[2] = {{x0 + 30, t + 3}, {251, t + 3}};
@@ -281,7 +290,7 @@ void SchedulePanel::Paint(HWND hwnd, HDC hdc)
         ImageList_Draw(m_slideBar, kSlideTasks, hdc, x0, t, ILD_TRANSPARENT);
         m_hotSpots.Add(HotSpot {HotSpotKind::Task, nullptr, nullptr, nullptr,
                                 RECT {x0 - 1, t - 1, x0 + 16, t + 16}});
-        t = DrawTaskBlock(pen, CountTasks(Pim(), item.moment), todayTasks, t);
+        t = DrawTaskBlock(pen, CountTasks(Pim(), item.moment), todayTasks, t, &m_taskTexts);
     }
     SelectObject(hdc, oldFont);
     if (oldPen)

@@ -7,17 +7,19 @@
 // 4. The battery level changes only through CheckBattery, never through painting.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "device/base/wintypes.h"
 #include "device/gdi/gdi_constants.h"
+#include "item/anniversary_lines.h"
+#include "item/appointment_lines.h"
 #include "item/hot_spot.h"
 #include "item/panel.h"
 #include "item/planner_launch.h"
+#include "item/task_lines.h"
 #include "settings/envfile/env_layout.h"
 
-struct _stAptNode;
-struct AnniversaryEntry;
 class CkPtrArray;
 
 // The planner's options, from the registry and from the planner's messages.
@@ -62,9 +64,13 @@ private:
     void ReadPlannerOptions();
     void ReleaseDrawing();
     void PaintHeader(HDC hdc, int x0, int right, int top);
+    // Makes the header's texts those of NOW's day and the header flags, unless they are already.
+    void UpdateHeaderTexts(const CurrentMoment& now);
     void PaintBattery(HDC hdc, int right, int top);
-    std::vector<const _stAptNode*> Appointments() const;
-    std::vector<AnniversaryEntry> Anniversaries() const;
+    // The appointments the range option shows now, in m_appointments.
+    const std::vector<const _stAptNode*>& Appointments();
+    // The anniversaries the anniversary range shows now, in m_anniversaries.
+    const std::vector<AnniversaryEntry>& Anniversaries();
     const CkPtrArray* TodayTasks() const;
 
     HIMAGELIST m_mainIcon = nullptr;     // IDB_BITMAP_MAINICON: the product mark
@@ -87,4 +93,19 @@ private:
     int m_batteryLevel = 0;
     int m_batteryHotSpot = -1;
     HotSpotTable m_hotSpots;
+    // Kept between paints so that a paint allocates nothing: the appointment selection and the
+    // anniversary list, and the texts of each place in them (emptied when the fonts are released).
+    std::vector<const _stAptNode*> m_appointments;
+    std::vector<AppointmentTexts> m_appointmentTexts;
+    std::vector<AnniversaryEntry> m_anniversaries;
+    std::vector<AnniversaryTexts> m_anniversaryTexts;
+    // The header's date and lunar texts, and the day and header flags they were made for.
+    struct HeaderTexts {
+        CurrentMoment day {};
+        DWORD dwFlags = 0;
+        bool made = false;
+        std::u16string date;
+        std::u16string lunar;
+    } m_header;
+    TaskBlockTexts m_taskTexts;
 };

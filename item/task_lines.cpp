@@ -13,6 +13,8 @@
 #include "pimvale/containers.h"
 #include "pimvale/nodes.h"
 
+#include <cstring>
+
 namespace {
 
 // Marks of IDB_BITMAP_KINDICON.
@@ -46,7 +48,23 @@ void DrawMark(const AppointmentPen& pen, int mark, int x, int y)
     ImageList_Draw(pen.kindMarks, mark, pen.hdc, x, y, ILD_TRANSPARENT);
 }
 
-int DrawTask(const AppointmentPen& pen, const _stTskNode& node, int top)
+// Makes TEXTS those of NODE fitted into ROOM pixels in the selected font, unless they are already.
+void UpdateTexts(const AppointmentPen& pen, const _stTskNode& node, int room, TaskTexts& texts)
+{
+    const int privateMode = pen.planner->nPrivateMode;
+    if (texts.made && std::memcmp(&texts.node, &node, sizeof node) == 0 && texts.privateMode == privateMode &&
+        texts.font == pen.listFont && texts.room == room)
+        return;
+    texts.made = true;
+    texts.node = node;
+    texts.privateMode = privateMode;
+    texts.font = pen.listFont;
+    texts.room = room;
+    texts.width = 0;
+    texts.text = FitText(pen.hdc, TaskText(node, privateMode).c_str(), room, &texts.width);
+}
+
+int DrawTask(const AppointmentPen& pen, const _stTskNode& node, int top, TaskTexts& texts)
 {
     const int lh = pen.lineHeight;
     const int right = pen.right;
@@ -68,9 +86,9 @@ int DrawTask(const AppointmentPen& pen, const _stTskNode& node, int top)
     }
 
     SelectObject(pen.hdc, pen.listFont);
-    const std::u16string text = TaskText(node, pen.planner->nPrivateMode);
-    int width = 0;
-    DrawLineText(pen.hdc, FitText(pen.hdc, text.c_str(), right - x, &width), x, top, right, lh);
+    UpdateTexts(pen, node, right - x, texts);
+    DrawLineText(pen.hdc, texts.text.c_str(), x, top, right, lh);
+    const int width = texts.width;
     if (node.bComplete && width > 0 && pen.planner->bStrikeOut) {
         // The black pen stays selected for the rest of the panel.
         SelectObject(pen.hdc, GetStockObject(BLACK_PEN));
@@ -135,20 +153,28 @@ std::u16string TaskText(const _stTskNode& node, int privateMode)
 }
 
 int DrawTaskBlock(const AppointmentPen& pen, const TaskCounts& counts, const CkPtrArray* today,
-                  int top)
+                  int top, TaskBlockTexts* kept)
 {
     const int lh = pen.lineHeight;
     SetTextColor(pen.hdc, pen.textColor);
-    const std::u16string line = TaskCountText(counts);
-    DrawLineText(pen.hdc, line.c_str(), pen.x0 + 30, top, pen.right, lh);
+    TaskBlockTexts made;
+    TaskBlockTexts& texts = kept ? *kept : made;
+    if (!texts.made || std::memcmp(&texts.counts, &counts, sizeof counts) != 0) {
+        texts.countText = TaskCountText(counts);
+        texts.counts = counts;
+        texts.made = true;
+    }
+    DrawLineText(pen.hdc, texts.countText.c_str(), pen.x0 + 30, top, pen.right, lh);
     top += lh + 2;
     if (!today || today->GetSize() == 0) {
         SelectObject(pen.hdc, pen.listFont);
         DrawLineText(pen.hdc, u"작업 없음", pen.x0 + 30, top, pen.right, lh);
         return top + lh;
     }
+    if (texts.tasks.size() < static_cast<size_t>(today->GetSize()))
+        texts.tasks.resize(static_cast<size_t>(today->GetSize()));
     for (int i = 0; i < today->GetSize(); ++i)
         if (const auto* node = static_cast<const _stTskNode*>(today->GetAt(i)))
-            top = DrawTask(pen, *node, top);
+            top = DrawTask(pen, *node, top, texts.tasks[static_cast<size_t>(i)]);
     return top;
 }

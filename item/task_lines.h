@@ -3,10 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "device/base/wintypes.h"
+#include "device/gdi/gdi_constants.h"
 #include "item/current_moment.h"
+#include "pimvale/nodes.h"
 
-struct _stTskNode;
 struct AppointmentPen;
 class CkPtrArray;
 class PimLink;
@@ -23,10 +26,31 @@ struct TaskCounts {
 TaskCounts CountTasks(PimLink& pim, const CurrentMoment& today);
 // The count line as drawn.
 std::u16string TaskCountText(const TaskCounts& counts);
+// The texts of one task line as drawn, kept between paints: made again only when the node's
+// contents, the private mode, the font or the width it was fitted into change.
+struct TaskTexts {
+    bool made = false;
+    _stTskNode node {};                // what the text was made from
+    int privateMode = -1;
+    HFONT font = nullptr;
+    int room = -1;
+    std::u16string text;               // fitted
+    int width = 0;                     // the kept characters' width
+};
+
+// The task block's texts kept between paints: the count line with the counts it was made for,
+// and the texts of each place in today's list.
+struct TaskBlockTexts {
+    TaskCounts counts {};
+    bool made = false;
+    std::u16string countText;
+    std::vector<TaskTexts> tasks;
+};
 // A task line's text: the subject with its start and due dates, or the private mask.
 std::u16string TaskText(const _stTskNode& node, int privateMode);
 
 // Draws the count line at TOP (the task mark and its hot spot are the panel's), then today's
-// tasks of TODAY (nullptr or empty: the line "작업 없음"); the top of what follows.
+// tasks of TODAY (nullptr or empty: the line "작업 없음"); the top of what follows. KEPT, when
+// given, holds the texts of an earlier paint and is brought up to date.
 int DrawTaskBlock(const AppointmentPen& pen, const TaskCounts& counts, const CkPtrArray* today,
-                  int top);
+                  int top, TaskBlockTexts* kept = nullptr);

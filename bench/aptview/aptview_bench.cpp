@@ -1,9 +1,11 @@
 // bench/aptview: the appointment view over a store of 65,535 appointments, 200 of them
 // recurring (every type, a tenth with a changed and a deleted occurrence), five a day from 1977
-// to 2031: the Today item's seven-day read from a fresh reset, the same with the reset's idle
-// load given way to a tap (so the reads load the months), a reset with the recurring list read
-// again, and the parts the time goes to: one month from the store, the recurring list from the
-// store, the 200 patterns from the object model, and the expansion of the 200 into a month.
+// to 2031: a reset with the recurring list read again over stores of 1,000, 10,000 and 65,535
+// (beside its limit, one SQLite range statement over the same appointments in the same run on
+// the same store.db: x_range), the Today item's seven-day read from a fresh reset, the same with
+// the reset's idle load given way to a tap (so the reads load the months), and the parts the time
+// goes to: one month from the store, the recurring list from the store, the 200 patterns from the
+// object model, and the expansion of the 200 into a month.
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -25,48 +27,34 @@
 #include "pim/store/recurrence_reader.h"
 #include "pimvale/pimvale.h"
 
+#include "bench/bench_pimvale.h"
+
 namespace {
 
-constexpr int kAppointments = 65535;   // the platform's per-database record limit
+using bench::kTicksPerDay;
+using bench::kTicksPerMinute;
+using bench::Prop;
+
 constexpr int kRecurring = 200;
 constexpr int kPerDay = 5;
-constexpr int64_t kTicksPerMinute = 600000000LL;
-constexpr int64_t kTicksPerDay = 1440 * kTicksPerMinute;
-// 1977-01-01 (UTC) in days since 1601: the store's first day.
-constexpr int64_t kFirstDay = 137331;
+constexpr int64_t kFirstDay = bench::kFirstDay1977;   // the store's first day
 
-CEPROPVAL Prop(CEPROPID id)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    return p;
-}
-
-CEOID CreateDb(const char16_t* name, CEPROPID sort)
-{
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string(name).copy(info.szDbaseName, 31);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0].propid = sort;
-    return CeCreateDatabaseEx(nullptr, &info);
-}
-
-bool FillPlain(CEOID db)
+// COUNT - kRecurring plain appointments, five a day from the first day.
+bool FillPlain(CEOID db, int count)
 {
     CEOID oid = db;
     HANDLE h = CeOpenDatabaseEx(nullptr, &oid, nullptr, 0, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     Transaction tx(*Store::Get());
-    for (int i = 0; i < kAppointments - kRecurring; ++i) {
+    for (int i = 0; i < count - kRecurring; ++i) {
         const int64_t start = (kFirstDay + i / kPerDay) * kTicksPerDay +
                               (8 + 2 * (i % kPerDay)) * 60 * kTicksPerMinute - 9 * 60 * kTicksPerMinute;
         CEPROPVAL v[5] = {Prop(0x42230002), Prop(0x0037001F), Prop(0x4208001F), Prop(0x420D0040),
                           Prop(0x42130003)};
         v[1].val.lpwstr = const_cast<LPWSTR>(u"주간 회의와 보고");
         v[2].val.lpwstr = const_cast<LPWSTR>(u"본사 3층 회의실");
-        v[3].val.filetime = {DWORD(uint64_t(start)), DWORD(uint64_t(start) >> 32)};
+        v[3].val.filetime = bench::FileTimeOf(start);
         v[4].val.lVal = i % 7 == 0 ? 1440 * 2 : 60;
         if (!CeWriteRecordProps(h, 0, 5, v))
             return false;
@@ -135,73 +123,30 @@ bool SaveRecurring(IPOutlookApp* app, int i)
     return saved;
 }
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+// A device of COUNT appointments with the view made, kept while the benchmarks ask for the same
+// count.
+bench::PimvaleDevice& TheDevice(int count = bench::kRecordLimit)
 {
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-void Drain()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        ;
-}
-
-// The device, the library and the view, made once for every benchmark.
-struct Device {
-    std::filesystem::path folder;
-    HWND host = nullptr;
-    bool ok = false;
-
-    Device()
-    {
-        folder = std::filesystem::temp_directory_path() /
-                 ("noonlit-bench-aptview-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        if (!StartDevice(folder))
-            return;
-        SetClockFixed((kFirstDay + 10016) * kTicksPerDay);   // 2004-06-04
-        const CEOID apt = CreateDb(u"Appointments Database", 0x420D0040);
-        CreateDb(u"Tasks Database", 0x41050040);
-        CreateDb(u"Contacts Database", 0x4013001F);
-        CreateDb(u"\\Categories Database", 0x4001001F);
-        if (!FillPlain(apt) || !InstallPimstore())
-            return;
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"AptBenchHost";
-        RegisterClassW(&wc);
-        host = CreateWindowExW(0, u"AptBenchHost", u"host", 0, 0, 0, 240, 320, nullptr, nullptr,
-                               nullptr, nullptr);
-        _stEnvFlag env{};
+    return bench::PimvaleDeviceOf(count, [](int n) {
+        _stEnvFlag env {};
         env.dwKindMask = 0x13;
         env.dwExtra = 3;
-        if (!PVL_Initialize(env, host))
-            return;
-        for (int i = 0; i < kRecurring; ++i)
-            if (!SaveRecurring(LibraryOutlook()->App(), i))
-                return;
-        Drain();
-        ok = PVL_APT_GetCurrDay() == 4;     // makes the view
-    }
-    ~Device()
-    {
-        PVL_Terminate();
-        StopDevice();
-        std::filesystem::remove_all(folder);
-    }
-};
-
-Device& TheDevice()
-{
-    static Device device;
-    return device;
+        return std::make_unique<bench::PimvaleDevice>(
+            "aptview", (kFirstDay + 10016) * kTicksPerDay, env,   // 2004-06-04
+            [n](const bench::PimDatabases& dbs) { return FillPlain(dbs.appointments, n); },
+            [] {
+                for (int i = 0; i < kRecurring; ++i)
+                    if (!SaveRecurring(LibraryOutlook()->App(), i))
+                        return false;
+                bench::Drain();
+                return PVL_APT_GetCurrDay() == 4;   // makes the view
+            });
+    });
 }
 
-bool Ready(benchmark::State& state)
+bool Ready(benchmark::State& state, int count = bench::kRecordLimit)
 {
-    if (TheDevice().ok)
+    if (TheDevice(count).ok)
         return true;
     state.SkipWithError("the device could not be made");
     return false;
@@ -217,6 +162,23 @@ int ReadSevenDays()
     return count;
 }
 
+// Argument: the appointments in the store.
+void BM_ResetWithRecurringReload(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    if (!Ready(state, count))
+        return;
+    const bench::PimvaleDevice& device = TheDevice(count);
+    bench::ReloadAgainstRange(state, device, device.databases.appointments,
+                              [] { PVL_APT_ResetData(1); });
+    state.counters["recurring"] = UseAptView()->recurring.GetCount();
+}
+BENCHMARK(BM_ResetWithRecurringReload)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SevenDaysFromAFreshReset(benchmark::State& state)
 {
     if (!Ready(state))
@@ -226,7 +188,7 @@ void BM_SevenDaysFromAFreshReset(benchmark::State& state)
         PVL_APT_ResetData(0);       // its idle load reads the three months
         count = ReadSevenDays();
         state.PauseTiming();
-        Drain();
+        bench::Drain();
         state.ResumeTiming();
     }
     state.counters["appointments"] = count;
@@ -241,26 +203,12 @@ void BM_SevenDaysLoadingAfterATap(benchmark::State& state)
         state.PauseTiming();
         PostMessageW(TheDevice().host, WM_LBUTTONDOWN, 0, 0);
         PVL_APT_ResetData(0);       // the idle load gives way: nothing is loaded
-        Drain();
+        bench::Drain();
         state.ResumeTiming();
         benchmark::DoNotOptimize(ReadSevenDays());   // the first read loads three months in full
     }
 }
 BENCHMARK(BM_SevenDaysLoadingAfterATap)->Unit(benchmark::kMillisecond);
-
-void BM_ResetWithRecurringReload(benchmark::State& state)
-{
-    if (!Ready(state))
-        return;
-    for (auto _ : state) {
-        PVL_APT_ResetData(1);
-        state.PauseTiming();
-        Drain();
-        state.ResumeTiming();
-    }
-    state.counters["recurring"] = UseAptView()->recurring.GetCount();
-}
-BENCHMARK(BM_ResetWithRecurringReload)->Unit(benchmark::kMillisecond);
 
 void BM_PartMonthFromTheStore(benchmark::State& state)
 {

@@ -20,6 +20,8 @@
 #include "tools/noonlit-pim/outlook_session.h"
 #include "tools/noonlit-pim/pim_exchange.h"
 
+#include "bench/bench_device.h"
+
 namespace {
 
 constexpr int kEvents = 10000;
@@ -42,12 +44,8 @@ std::string CalendarText()
 
 std::filesystem::path FreshDevice()
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("noonlit-bench-exchange-" + std::to_string(getpid()));
-    StopDevice();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    if (!StartDevice(folder) || !InstallPimstore())
+    const std::filesystem::path folder = bench::StartNewDevice("exchange");
+    if (folder.empty() || !InstallPimstore())
         return {};
     return folder;
 }

@@ -4,10 +4,11 @@
 // Every store has five appointments a day, so the two months hold the same ~300 records in each:
 // the time per load, the records read and the memory should not follow the store's size.
 // WalkEqualKeys walks records that share one sort key. Walk and MonthLoad report their time per
-// record beside two limits measured on the same file: one SQLite range statement over the same
-// records, and an index step plus a point read per record in one read transaction (x_range,
-// x_step_read: how many times the limit the walk takes). OpenStore sets a process's open of the
-// store beside a plain SQLite open. ConcurrentWriters shows the log's largest size.
+// record beside two limits measured in the same run on the same file: one SQLite range statement
+// over the same records, and an index step plus a point read per record in one read transaction
+// (x_range, x_step_read: how many times the limit the walk takes). OpenStore sets a process's
+// open of the store beside a plain SQLite open (x_plain). ConcurrentWriters shows the log's
+// largest size.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,39 +31,32 @@
 #include "device/db/local_memory.h"
 #include "device/db/object_store.h"
 
+#include "bench/bench_device.h"
+
 namespace {
+
+using bench::MeasureWalkLimits;
+using bench::Prop;
+using bench::WalkLimits;
 
 constexpr CEPROPID kProps[12] = {0x42230002, 0x0037001F, 0x4208001F, 0x420D0040, 0x42130003, 0x42150003,
                                  0x45030002, 0x000F0002, 0x00040002, 0x00160041, 0x00170041, 0x00300041};
-constexpr uint64_t kTicksPerDay = 864000000000ull;
-constexpr uint64_t kTicksPerMinute = 600000000ull;
+constexpr uint64_t kTicksPerDay = bench::kTicksPerDay;
+constexpr uint64_t kTicksPerMinute = bench::kTicksPerMinute;
 constexpr int kPerDay = 5;
 constexpr uint64_t kFirstDay = 127307808000000000ull / kTicksPerDay - 10000;   // days before 2004-06-04
-
-CEPROPVAL Prop(CEPROPID id)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    return p;
-}
 
 // A new database with one ascending sort order, opened on that order.
 HANDLE CreateAndOpen(const char16_t* name, CEPROPID sort)
 {
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string(name).copy(info.szDbaseName, 31);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0] = {sort, 0};
-    CEOID db = CeCreateDatabaseEx(nullptr, &info);
+    CEOID db = bench::CreateDb(name, sort);
     return CeOpenDatabaseEx(nullptr, &db, nullptr, 0, 0, nullptr);
 }
 
 // The device folder of a store with COUNT appointments, made on first use.
 std::filesystem::path StoreOf(int count)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("noonlit-bench-objectstore-" + std::to_string(count) + "-" + std::to_string(getpid()));
+    std::filesystem::path folder = bench::FolderOf("objectstore-" + std::to_string(count));
     if (std::filesystem::exists(folder / "store.db"))
         return folder;
     std::filesystem::create_directories(folder);
@@ -112,105 +106,17 @@ uint64_t MonthStartTicks(int count)
     return (middleDay - middleDay % 30) * kTicksPerDay;   // a day boundary; the window is 61 days
 }
 
-// The limits of a walk over RECORDS records from FIRST on, measured on the same store.db through
-// a connection of its own: one range statement over them in walk order reading their properties,
-// and the step-plus-point-read (an index step to the next record, then its row by oid) inside one
-// read transaction. Medians of three, in microseconds per record.
-struct WalkLimits {
-    double rangeUs = 0;
-    double stepReadUs = 0;
-};
-
-double MedianOfThree(const std::function<double()>& run)
-{
-    double t[3] = {run(), run(), run()};
-    std::sort(std::begin(t), std::end(t));
-    return t[1];
-}
-
 double MicrosPerRecord(std::chrono::steady_clock::time_point start, int64_t records)
 {
-    std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    return records ? spent.count() / static_cast<double>(records) : 0;
-}
-
-WalkLimits MeasureWalkLimits(const std::filesystem::path& folder, CEOID db, CEOID first, int64_t records)
-{
-    WalkLimits limits;
-    sqlite3* conn = nullptr;
-    sqlite3_stmt *place = nullptr, *range = nullptr, *step = nullptr, *point = nullptr;
-    if (sqlite3_open_v2((folder / "store.db").c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(conn);
-        return limits;
-    }
-    sqlite3_prepare_v2(conn, "SELECT m0, k0 FROM cedb_record WHERE oid = ?1", -1, &place, nullptr);
-    sqlite3_prepare_v2(conn, "SELECT oid, props FROM cedb_record WHERE db = ?1 AND m0 = ?2 AND (k0, oid) >= (?3, ?4) "
-                             "ORDER BY m0, k0, oid LIMIT ?5", -1, &range, nullptr);
-    sqlite3_prepare_v2(conn, "SELECT oid, k0 FROM cedb_record WHERE db = ?1 AND m0 = ?2 AND (k0, oid) > (?3, ?4) "
-                             "ORDER BY m0, k0, oid LIMIT 1", -1, &step, nullptr);
-    sqlite3_prepare_v2(conn, "SELECT props FROM cedb_record WHERE oid = ?1", -1, &point, nullptr);
-    sqlite3_bind_int64(place, 1, first);
-    int64_t rank = 0, key = 0;
-    if (sqlite3_step(place) == SQLITE_ROW) {
-        rank = sqlite3_column_int64(place, 0);
-        key = sqlite3_column_int64(place, 1);
-    }
-    limits.rangeUs = MedianOfThree([&] {
-        auto start = std::chrono::steady_clock::now();
-        int64_t n = 0, bytes = 0;
-        sqlite3_bind_int64(range, 1, db);
-        sqlite3_bind_int64(range, 2, rank);
-        sqlite3_bind_int64(range, 3, key);
-        sqlite3_bind_int64(range, 4, first);
-        sqlite3_bind_int64(range, 5, records);
-        while (sqlite3_step(range) == SQLITE_ROW) {
-            bytes += sqlite3_column_bytes(range, 1);
-            ++n;
-        }
-        sqlite3_reset(range);
-        benchmark::DoNotOptimize(bytes);
-        return MicrosPerRecord(start, n);
-    });
-    limits.stepReadUs = MedianOfThree([&] {
-        sqlite3_exec(conn, "BEGIN", nullptr, nullptr, nullptr);
-        auto start = std::chrono::steady_clock::now();
-        int64_t n = 0, bytes = 0, at = key, oid = static_cast<int64_t>(first) - 1;
-        while (n < records) {
-            sqlite3_bind_int64(step, 1, db);
-            sqlite3_bind_int64(step, 2, rank);
-            sqlite3_bind_int64(step, 3, at);
-            sqlite3_bind_int64(step, 4, oid);
-            if (sqlite3_step(step) != SQLITE_ROW)
-                break;
-            oid = sqlite3_column_int64(step, 0);
-            at = sqlite3_column_int64(step, 1);
-            sqlite3_reset(step);
-            sqlite3_bind_int64(point, 1, oid);
-            if (sqlite3_step(point) == SQLITE_ROW)
-                bytes += sqlite3_column_bytes(point, 0);
-            sqlite3_reset(point);
-            ++n;
-        }
-        sqlite3_reset(step);
-        double us = MicrosPerRecord(start, n);
-        sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(bytes);
-        return us;
-    });
-    for (sqlite3_stmt* st : {place, range, step, point})
-        sqlite3_finalize(st);
-    sqlite3_close(conn);
-    return limits;
+    return records ? bench::MicrosSince(start) / static_cast<double>(records) : 0;
 }
 
 // Reports the walk's time per record beside its limits, and the ratios to them.
 void ReportAgainstLimits(benchmark::State& state, double walkUs, const WalkLimits& limits)
 {
-    state.counters["walk_us"] = walkUs;
-    state.counters["range_us"] = limits.rangeUs;
-    state.counters["step_read_us"] = limits.stepReadUs;
-    state.counters["x_range"] = limits.rangeUs > 0 ? walkUs / limits.rangeUs : 0;
-    state.counters["x_step_read"] = limits.stepReadUs > 0 ? walkUs / limits.stepReadUs : 0;
+    bench::ReportAgainst(state, "walk_us", walkUs, "range_us", limits.rangeUs, "range");
+    bench::ReportAgainst(state, "walk_us", walkUs, "step_read_us", limits.stepReadUs, "step_read");
+    state.counters["limit_records"] = static_cast<double>(limits.records);
 }
 
 void MonthLoad(benchmark::State& state)
@@ -284,8 +190,7 @@ void SeekGreater(benchmark::State& state)
 void WalkEqualKeys(benchmark::State& state)
 {
     int count = static_cast<int>(state.range(0));
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("noonlit-bench-objectstore-equal-" + std::to_string(getpid()));
+    std::filesystem::path folder = bench::FolderOf("objectstore-equal");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     if (!StartDevice(folder)) {
@@ -379,7 +284,7 @@ void OpenStore(benchmark::State& state)
         ++opens;
     }
     double openUs = opens ? spent.count() / static_cast<double>(opens) : 0;
-    double plainUs = MedianOfThree([&] {
+    double plainUs = bench::MedianOfThree([&] {
         std::chrono::duration<double, std::micro> plain {0};
         for (int i = 0; i < 20; ++i) {
             sqlite3* conn = nullptr;
@@ -393,9 +298,7 @@ void OpenStore(benchmark::State& state)
         return plain.count() / 20;
     });
     state.counters["store_mb"] = static_cast<double>(std::filesystem::file_size(folder / "store.db")) / 1e6;
-    state.counters["open_us"] = openUs;
-    state.counters["plain_open_us"] = plainUs;
-    state.counters["x_plain"] = plainUs > 0 ? openUs / plainUs : 0;
+    bench::ReportAgainst(state, "open_us", openUs, "plain_open_us", plainUs, "plain");
 }
 
 // Twenty writer processes commit 4 KB records (200 each) while two readers keep overlapping read
@@ -403,8 +306,7 @@ void OpenStore(benchmark::State& state)
 void ConcurrentWriters(benchmark::State& state)
 {
     constexpr int kWriters = 20, kReaders = 2, kCommits = 200;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("noonlit-bench-objectstore-writers-" + std::to_string(getpid()));
+    std::filesystem::path folder = bench::FolderOf("objectstore-writers");
     uintmax_t largest = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
@@ -469,7 +371,7 @@ void ConcurrentWriters(benchmark::State& state)
 
 BENCHMARK(Walk)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(MonthLoad)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMicrosecond);
-BENCHMARK(OpenStore)->Arg(65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenStore)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(SeekGreater)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WalkEqualKeys)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConcurrentWriters)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -479,8 +381,7 @@ struct RemoveStores {
     ~RemoveStores()
     {
         for (int count : {1000, 10000, 65535})
-            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                        ("noonlit-bench-objectstore-" + std::to_string(count) + "-" + std::to_string(getpid())));
+            std::filesystem::remove_all(bench::FolderOf("objectstore-" + std::to_string(count)));
     }
 } s_removeStores;
 

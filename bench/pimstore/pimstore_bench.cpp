@@ -17,30 +17,17 @@
 #include "device/win/window_api.h"
 #include "pim/store/db_store.h"
 
+#include "bench/bench_device.h"
+
 namespace {
 
-constexpr int64_t kTicksPerMinute = 600000000LL;
-constexpr int64_t kTicksPerDay = 1440 * kTicksPerMinute;
+using bench::kTicksPerDay;
+using bench::kTicksPerMinute;
+using bench::Prop;
+
 constexpr int kPerDay = 5;
 // 1 January 1990, 00:00 UTC.
 constexpr int64_t kFirstDay = (1990 - 1601) * 365LL + (1990 - 1601) / 4 - 3;
-
-CEOID CreateDb(const char16_t* name, CEPROPID sort)
-{
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string(name).copy(info.szDbaseName, 31);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0] = {sort, 0};
-    return CeCreateDatabaseEx(nullptr, &info);
-}
-
-CEPROPVAL Prop(CEPROPID id)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    return p;
-}
 
 void WriteAppointments(HANDLE h, int count)
 {
@@ -86,21 +73,16 @@ std::vector<std::filesystem::path>& MadeFolders()
 std::filesystem::path StoreOf(const char* kind, int count)
 {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("noonlit-bench-pimstore-" + std::string(kind) + std::to_string(count) + "-" +
-         std::to_string(getpid()));
+        bench::FolderOf("pimstore-" + std::string(kind) + std::to_string(count));
     if (std::filesystem::exists(folder / "store.db"))
         return folder;
     std::filesystem::create_directories(folder);
     MadeFolders().push_back(folder);
     if (!StartDevice(folder))
         return {};
-    CEOID apt = CreateDb(u"Appointments Database", 0x420D0040);
-    CEOID tsk = CreateDb(u"Tasks Database", 0x41050040);
-    CreateDb(u"Contacts Database", 0x4013001F);
-    CreateDb(u"\\Categories Database", 0x4001001F);
+    const bench::PimDatabases made = bench::CreatePimDatabases();
     const bool tasks = std::string(kind) == "tasks";
-    CEOID db = tasks ? tsk : apt;
+    CEOID db = tasks ? made.tasks : made.appointments;
     HANDLE h = CeOpenDatabaseEx(nullptr, &db, nullptr, 0, 0, nullptr);
     {
         Transaction tx(*Store::Get());   // one commit for the whole fill
@@ -114,21 +96,6 @@ std::filesystem::path StoreOf(const char* kind, int count)
     CloseHandle(h);
     StopDevice();
     return folder;
-}
-
-LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-HWND MakeHost()
-{
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.lpszClassName = u"PvlBenchHost";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, u"PvlBenchHost", u"", 0, 0, 0, 240, 320, nullptr, nullptr, nullptr,
-                           nullptr);
 }
 
 void FreeMonth(AptDaySlot* slots, int64_t& entries)
@@ -150,7 +117,7 @@ void LoadMonthApt(benchmark::State& state)
         state.SkipWithError("store could not be made");
         return;
     }
-    HWND host = MakeHost();
+    HWND host = bench::MakeHostWindow(u"PvlBenchHost");
     CkDbStore store;
     if (!store.Open(0x02, host)) {
         state.SkipWithError("store could not be opened");
@@ -182,7 +149,7 @@ void LoadTasks(benchmark::State& state)
         state.SkipWithError("store could not be made");
         return;
     }
-    HWND host = MakeHost();
+    HWND host = bench::MakeHostWindow(u"PvlBenchHost");
     CkDbStore store;
     if (!store.Open(0x01, host)) {
         state.SkipWithError("store could not be opened");

@@ -22,6 +22,8 @@
 #include "device/win/window_api.h"
 #include "tools/noonlit-emu/serve/screen_server.h"
 
+#include "bench/bench_device.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -48,10 +50,8 @@ LRESULT CALLBACK PaintedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 struct Rig {
     Rig()
     {
-        folder = std::filesystem::temp_directory_path() / ("noonlit-bench-serve-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        if (!StartDevice(folder))
+        folder = bench::StartNewDevice("serve");
+        if (folder.empty())
             std::abort();
         WNDCLASSW wc {};
         wc.lpfnWndProc = PaintedProc;

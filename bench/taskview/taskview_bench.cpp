@@ -1,9 +1,10 @@
 // bench/taskview: the task view over a store of 10,000 tasks, 100 of them recurring (every type),
-// the plain ones due one a day from 1990 to 2017, a third of them with a start some days before
-// the due date and a tenth without dates: reading every task from the store again with the
-// patterns of the recurring ones (and the store's part of it alone), placing the three months
-// after a reset under display flags 1 and 3, and the Today item's read of today's array once
-// they are placed.
+// the plain ones due one a day from 1990 on, a third of them with a start some days before the
+// due date and a tenth without dates: reading every task from the store again with the patterns
+// of the recurring ones over stores of 1,000, 10,000 and 65,535 tasks (beside its limit, one
+// SQLite range statement over the same tasks in the same run on the same store.db: x_range), the
+// store's part of it alone, placing the three months after a reset under display flags 1 and 3,
+// and the Today item's read of today's array once they are placed.
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -24,57 +25,40 @@
 #include "pim/views/task_view.h"
 #include "pimvale/pimvale.h"
 
+#include "bench/bench_pimvale.h"
+
 namespace {
+
+using bench::kTicksPerDay;
+using bench::Prop;
 
 constexpr int kTasks = 10000;
 constexpr int kRecurring = 100;
-constexpr int64_t kTicksPerMinute = 600000000LL;
-constexpr int64_t kTicksPerDay = 1440 * kTicksPerMinute;
-// 1977-01-01 (UTC) in days since 1601: the first due day.
-constexpr int64_t kFirstDay = 137331;
-// 2004-06-04, the device's today: 10,016 days after the first due day.
-constexpr int64_t kToday = kFirstDay + 10016;
-
-CEPROPVAL Prop(CEPROPID id)
-{
-    CEPROPVAL p{};
-    p.propid = id;
-    return p;
-}
+// 2004-06-04, the device's today: 10,016 days after 1977-01-01.
+constexpr int64_t kToday = bench::kFirstDay1977 + 10016;
 
 FILETIME Ticks(int64_t day)
 {
-    const int64_t t = day * kTicksPerDay;
-    return {DWORD(uint64_t(t)), DWORD(uint64_t(t) >> 32)};
+    return bench::FileTimeOf(day * kTicksPerDay);
 }
 
-CEOID CreateDb(const char16_t* name, CEPROPID sort)
-{
-    CEDBASEINFO info{};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string(name).copy(info.szDbaseName, 31);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0].propid = sort;
-    return CeCreateDatabaseEx(nullptr, &info);
-}
-
-// The plain tasks: one due a day; every tenth without dates, every third of the others with a
-// start i % 5 + 1 days before its due date.
-bool FillPlain(CEOID db)
+// COUNT - kRecurring plain tasks: one due a day; every tenth without dates, every third of the
+// others with a start i % 5 + 1 days before its due date.
+bool FillPlain(CEOID db, int count)
 {
     CEOID oid = db;
     HANDLE h = CeOpenDatabaseEx(nullptr, &oid, nullptr, 0, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     Transaction tx(*Store::Get());
-    for (int i = 0; i < kTasks - kRecurring; ++i) {
+    for (int i = 0; i < count - kRecurring; ++i) {
         const int64_t due = kToday - 5000 + i;
         CEPROPVAL v[3] = {Prop(0x0037001F), Prop(0x41050040), Prop(0x41040040)};
         v[0].val.lpwstr = const_cast<LPWSTR>(u"보고서 정리와 제출");
         v[1].val.filetime = Ticks(due);
         v[2].val.filetime = Ticks(due - (i % 5 + 1));
-        const WORD count = i % 10 == 0 ? 1 : i % 3 == 0 ? 3 : 2;
-        if (!CeWriteRecordProps(h, 0, count, v))
+        const WORD props = i % 10 == 0 ? 1 : i % 3 == 0 ? 3 : 2;
+        if (!CeWriteRecordProps(h, 0, props, v))
             return false;
     }
     CloseHandle(h);
@@ -122,93 +106,48 @@ bool SaveRecurring(IPOutlookApp* app, int i)
     return saved;
 }
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+// A device of COUNT tasks with the views made and read, kept while the benchmarks ask for the
+// same count.
+bench::PimvaleDevice& TheDevice(int count = kTasks)
 {
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-void Drain()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        ;
-}
-
-// The device, the library and the views, made once for every benchmark.
-struct Device {
-    std::filesystem::path folder;
-    HWND host = nullptr;
-    bool ok = false;
-
-    Device()
-    {
-        folder = std::filesystem::temp_directory_path() /
-                 ("noonlit-bench-taskview-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        if (!StartDevice(folder))
-            return;
-        SetClockFixed(kToday * kTicksPerDay);
-        CreateDb(u"Appointments Database", 0x420D0040);
-        const CEOID tasks = CreateDb(u"Tasks Database", 0x41050040);
-        CreateDb(u"Contacts Database", 0x4013001F);
-        CreateDb(u"\\Categories Database", 0x4001001F);
-        if (!FillPlain(tasks) || !InstallPimstore())
-            return;
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"TskBenchHost";
-        RegisterClassW(&wc);
-        host = CreateWindowExW(0, u"TskBenchHost", u"host", 0, 0, 0, 240, 320, nullptr, nullptr,
-                               nullptr, nullptr);
-        _stEnvFlag env{};
+    return bench::PimvaleDeviceOf(count, [](int n) {
+        _stEnvFlag env {};
         env.dwKindMask = 0x13;
         env.dwExtra = 3;
         env.dwTskFlag = 3;
-        if (!PVL_Initialize(env, host))
-            return;
-        for (int i = 0; i < kRecurring; ++i)
-            if (!SaveRecurring(LibraryOutlook()->App(), i))
-                return;
-        PVL_TSK_ResetData(1);
-        Drain();
-        ok = PVL_TSK_GetSize() == kTasks;
-    }
-    ~Device()
-    {
-        PVL_Terminate();
-        StopDevice();
-        std::filesystem::remove_all(folder);
-    }
-};
-
-Device& TheDevice()
-{
-    static Device device;
-    return device;
+        return std::make_unique<bench::PimvaleDevice>(
+            "taskview", kToday * kTicksPerDay, env,
+            [n](const bench::PimDatabases& dbs) { return FillPlain(dbs.tasks, n); },
+            [n] {
+                for (int i = 0; i < kRecurring; ++i)
+                    if (!SaveRecurring(LibraryOutlook()->App(), i))
+                        return false;
+                PVL_TSK_ResetData(1);
+                bench::Drain();
+                return PVL_TSK_GetSize() == n;
+            });
+    });
 }
 
-bool Ready(benchmark::State& state)
+bool Ready(benchmark::State& state, int count = kTasks)
 {
-    if (TheDevice().ok)
+    if (TheDevice(count).ok)
         return true;
     state.SkipWithError("the device could not be made");
     return false;
 }
 
+// Argument: the tasks in the store.
 void BM_ResetWithReload(benchmark::State& state)
 {
-    if (!Ready(state))
+    const int count = int(state.range(0));
+    if (!Ready(state, count))
         return;
-    for (auto _ : state) {
-        PVL_TSK_ResetData(1);
-        state.PauseTiming();
-        Drain();
-        state.ResumeTiming();
-    }
+    const bench::PimvaleDevice& device = TheDevice(count);
+    bench::ReloadAgainstRange(state, device, device.databases.tasks, [] { PVL_TSK_ResetData(1); });
     state.counters["tasks"] = PVL_TSK_GetSize();
 }
-BENCHMARK(BM_ResetWithReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResetWithReload)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 void BM_PartTasksFromTheStore(benchmark::State& state)
 {
@@ -239,7 +178,7 @@ void BM_PlaceThreeMonthsAfterAReset(benchmark::State& state)
         PVL_TSK_ResetData(0);
         PVL_TSK_GetMonthInfo(0);
         state.PauseTiming();
-        Drain();
+        bench::Drain();
         entries = 0;
         for (int day = 1; day <= 30; ++day)
             entries += PVL_TSK_GetDaySize(2004, 6, day);

@@ -2,27 +2,37 @@
 // thirty on 4 June 2004, where the device clock stands at 10:00 (Korea):
 // - the host's refresh query when nothing is pending (asked every two seconds), with the
 //   allocations and SQLite statements it makes (none is the goal);
-// - a full paint of the schedule panel with thirty appointments (range "today from now"), and the
+// - a full paint of the schedule panel with thirty appointments (range "today from now") beside
+//   its pixel limit (the item's surface filled and the same glyphs and images put into it), and the
 //   same after the appointment view was reset (months only, or with the recurring list as a
 //   change in the store makes it);
 // - the peak memory of a Today shell process that loads the item over that store and over an
-//   empty one (this program started again with --shell-peak DEVICE).
+//   empty one (this program started again with --shell-peak DEVICE);
+// - noonlit-emu boot on a device with that store: whether the first snapshot after it returned
+//   shows the complete item.
 // The store is written through the object-store calls directly, in one transaction.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bench/gdi/pixel_limit.h"
 #include "device/base/device_folder.h"
 #include "device/base/store.h"
 #include "device/base/winerror.h"
@@ -34,11 +44,14 @@
 #include "device/sys/module.h"
 #include "device/sys/program_image.h"
 #include "device/today/today_shell.h"
+#include "device/win/screen.h"
 #include "device/win/window_api.h"
 #include "item/entry/item_window.h"
 #include "item/entry/today_settings.h"
 #include "pimvale/pimvale.h"
 #include "settings/envfile/env_file.h"
+
+#include "bench/bench_device.h"
 
 // Every allocation of this process through operator new is counted.
 namespace {
@@ -73,9 +86,9 @@ namespace {
 constexpr int kAppointments = 65535;   // the platform's per-database record limit
 constexpr int kToday = 30;                  // on 4 June 2004, from 11:00 every ten minutes
 constexpr int kPerDay = 5;
-constexpr int64_t kTicksPerMinute = 600000000LL;
-constexpr int64_t kTicksPerDay = 1440 * kTicksPerMinute;
-constexpr int64_t kFirstDay = 137331;       // 1977-01-01 in days since 1601
+using bench::kTicksPerDay;
+using bench::kTicksPerMinute;
+constexpr int64_t kFirstDay = bench::kFirstDay1977;
 constexpr int64_t kTodayDay = kFirstDay + 10016;   // 2004-06-04
 constexpr int64_t kKoreaBias = 9 * 60 * kTicksPerMinute;
 constexpr const char16_t* kFolder = u"\\Program Files\\Noonlit";
@@ -86,16 +99,6 @@ int CountStatement(unsigned, void*, void*, void*)
 {
     s_statements.fetch_add(1, std::memory_order_relaxed);
     return 0;
-}
-
-CEOID CreateDb(const char16_t* name, CEPROPID sort)
-{
-    CEDBASEINFO info {};
-    info.dwFlags = CEDB_VALIDCREATE;
-    std::u16string(name).copy(info.szDbaseName, 31);
-    info.wNumSortOrder = 1;
-    info.rgSortSpecs[0].propid = sort;
-    return CeCreateDatabaseEx(nullptr, &info);
 }
 
 // One appointment starting at local MINUTE of day DAY (days since 1601), lasting MINUTES.
@@ -118,10 +121,7 @@ bool WriteAppointment(HANDLE db, int64_t day, int minute, int minutes)
 // The Pocket Outlook databases, with FILL appointments in the one of appointments.
 bool MakeStore(bool fill)
 {
-    CEOID apt = CreateDb(u"Appointments Database", 0x420D0040);
-    CreateDb(u"Tasks Database", 0x41050040);
-    CreateDb(u"Contacts Database", 0x4013001F);
-    CreateDb(u"\\Categories Database", 0x4001001F);
+    CEOID apt = bench::CreatePimDatabases().appointments;
     if (!fill)
         return apt != 0;
     HANDLE h = CeOpenDatabaseEx(nullptr, &apt, nullptr, 0, 0, nullptr);
@@ -191,12 +191,8 @@ bool InstallItem()
 // A device in a new host folder with the item installed over a store of FILL appointments.
 std::filesystem::path MakeDevice(const char* name, bool fill)
 {
-    const std::string leaf =
-        "noonlit-bench-today-" + std::string(name) + "-" + std::to_string(getpid());
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / leaf;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    if (!StartDevice(folder))
+    const std::filesystem::path folder = bench::StartNewDevice("today-" + std::string(name));
+    if (folder.empty())
         return {};
     SetClockFixed(kTodayDay * kTicksPerDay + 60 * kTicksPerMinute);   // 10:00 in Korea
     if (!MakeStore(fill) || !InstallItem())
@@ -287,15 +283,28 @@ void RefreshQueryWithNothingPending(benchmark::State& state)
 }
 BENCHMARK(RefreshQueryWithNothingPending);
 
+// Beside it the paint's pixel limit: the item's surface filled and the glyphs and images of one
+// recorded paint put into it by plain loops (x_limit is the ratio).
 void PaintThirtyAppointments(benchmark::State& state)
 {
     Host& host = TheHost();
     const long allocations = s_allocations.load();
     const long statements = s_statements.load();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         host.Paint();
+    const double paintUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     Report(state, s_allocations.load() - allocations, s_statements.load() - statements);
     state.counters["hotspots"] = Settings().schedule.HotSpots().Count();
+    std::shared_ptr<DisplayList> drawn = RecordWindow(host.item);
+    host.Paint();
+    StopRecordingWindow(host.item);
+    RECT client {};
+    GetClientRect(host.item, &client);
+    if (drawn)
+        PixelLimit::Report(state, paintUs, PixelLimit::Microseconds(*drawn, client.right, client.bottom));
 }
 BENCHMARK(PaintThirtyAppointments)->Unit(benchmark::kMicrosecond);
 
@@ -318,25 +327,10 @@ BENCHMARK(PaintAfterViewReset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // item, polls it twice and paints; -1 when that fails.
 long ShellPeakKb(const std::filesystem::path& folder)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        execl("/proc/self/exe", "bench-today", "--shell-peak", folder.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    char text[64] = {};
-    ssize_t n = pid > 0 ? read(out[0], text, sizeof text - 1) : -1;
-    close(out[0]);
-    int status = 0;
-    if (pid > 0)
-        waitpid(pid, &status, 0);
-    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(text) : -1;
+    std::string text;
+    const int code = bench::RunProcess("/proc/self/exe", {"--shell-peak", folder.string()},
+                                       [&text](std::string_view part) { text += part; });
+    return code == 0 && !text.empty() ? std::atol(text.c_str()) : -1;
 }
 
 // The device with an empty store, made before the host's.
@@ -354,6 +348,43 @@ void ShellPeakMemory(benchmark::State& state)
     state.counters["peak_kb_empty"] = static_cast<double>(peakEmpty);
 }
 BENCHMARK(ShellPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The device with 65,535 appointments that noonlit-emu boots, made before the host's.
+std::filesystem::path s_bootDevice;
+
+bool RunEmu(const std::filesystem::path& device, const std::string& command)
+{
+    const std::string line = std::string(NOONLIT_EMU) + " --device '" + device.string() + "' " + command +
+                             " >/dev/null 2>&1";
+    return std::system(line.c_str()) == 0;
+}
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// noonlit-emu boot on a device of 65,535 appointments: complete is 1 when the screen saved as
+// soon as boot returned is the one saved after a further poll period (the clock stands still).
+void BootShowsTheCompleteItem(benchmark::State& state)
+{
+    if (s_bootDevice.empty()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    const std::filesystem::path first = s_bootDevice / "first.png", later = s_bootDevice / "later.png";
+    bool ok = true;
+    for (auto _ : state)
+        ok = RunEmu(s_bootDevice, "boot");
+    ok = ok && RunEmu(s_bootDevice, "snapshot '" + first.string() + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * Today::kPollMs + 500));
+    ok = ok && RunEmu(s_bootDevice, "snapshot '" + later.string() + "'");
+    RunEmu(s_bootDevice, "stop");
+    const std::string before = FileBytes(first);
+    state.counters["complete"] = ok && !before.empty() && before == FileBytes(later) ? 1 : 0;
+}
+BENCHMARK(BootShowsTheCompleteItem)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The child of ShellPeakKb: the shell with its items on DEVICE; prints the peak in KB.
 int RunShell(const char* device)
@@ -391,9 +422,12 @@ int main(int argc, char** argv)
         return 1;
     s_emptyDevice = MakeDevice("empty", false);
     StopDevice();
+    s_bootDevice = MakeDevice("boot", true);
+    StopDevice();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!s_emptyDevice.empty())
-        std::filesystem::remove_all(s_emptyDevice);
+    for (const std::filesystem::path& device : {s_emptyDevice, s_bootDevice})
+        if (!device.empty())
+            std::filesystem::remove_all(device);
     return 0;
 }

@@ -458,6 +458,30 @@ std::vector<uint8_t> Statement::Blob(int column) const
     return data ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
 }
 
+std::span<const uint8_t> Statement::BlobView(int column) const
+{
+    if (!m_stmt)
+        return {};
+    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(m_stmt, column));
+    int size = sqlite3_column_bytes(m_stmt, column);
+    if (!data)
+        return {};
+    return std::span<const uint8_t>(data, static_cast<size_t>(size));
+}
+
+ReadTransaction::ReadTransaction(Store& store) : m_lock(Store::Lock()), m_store(store)
+{
+    if (!sqlite3_get_autocommit(store.Db()))
+        return;
+    m_outer = Statement(store, "BEGIN").Run();
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    if (m_outer && !Statement(m_store, "COMMIT").Run())
+        (void)Statement(m_store, "ROLLBACK").Run();
+}
+
 void Store::AfterCommit(std::function<void()> action)
 {
     {

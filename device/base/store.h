@@ -120,11 +120,28 @@ public:
     int64_t Int(int column) const;
     std::string Text(int column) const;
     std::vector<uint8_t> Blob(int column) const;
+    // The column's bytes inside the statement: good until the next Step or Reset.
+    std::span<const uint8_t> BlobView(int column) const;
 
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
     Store& m_store;
     sqlite3_stmt* m_stmt = nullptr;
+};
+
+// BEGIN ... COMMIT around reads that must see one state of the store, without the write lock;
+// inside an open transaction it adds nothing (that one already holds its state).
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Store& store);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+    Store& m_store;
+    bool m_outer = false;
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back unless committed. Nested use joins the outer one.

@@ -1,6 +1,7 @@
 // device/db/catalog.cpp: schema, object ids and database rows.
 #include "device/db/catalog.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "device/base/device_folder.h"
@@ -37,8 +38,9 @@ constexpr const char* kSchemaReady =
     "AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('cedb_record_s0', "
     "'cedb_record_s1', 'cedb_record_s2', 'cedb_record_s3', 'cedb_notify_db')) = 5";
 
-uint64_t s_epoch = 1;   // guarded by Store::Lock()
-bool s_hookAdded = false;
+std::atomic<uint64_t> s_epoch {1};   // bumped under Store::Lock()
+bool s_hookAdded = false;            // guarded by Store::Lock()
+Store* s_tables = nullptr;           // the store with its tables in place, till the device stops
 
 std::vector<uint8_t> Utf16Bytes(std::u16string_view text)
 {
@@ -99,23 +101,26 @@ DatabaseRow RowFrom(const Statement& st)
 Store* ObjectStoreTables()
 {
     std::scoped_lock lock(Store::Lock());
+    if (s_tables)
+        return s_tables;
     if (!s_hookAdded) {
         s_hookAdded = true;
         AddDeviceStopHook([] {
             std::scoped_lock stopLock(Store::Lock());
             ++s_epoch;
+            s_tables = nullptr;
         });
     }
     Store* store = Store::Get();
     if (!store || !store->EnsureSchema("cedb", kSchema, kSchemaReady))
         return nullptr;
+    s_tables = store;
     return store;
 }
 
 uint64_t ObjectStoreEpoch()
 {
-    std::scoped_lock lock(Store::Lock());
-    return s_epoch;
+    return s_epoch.load(std::memory_order_acquire);
 }
 
 int PresentRank(DWORD sortFlags)

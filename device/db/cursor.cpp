@@ -11,7 +11,10 @@
 struct CursorSql {
     std::string first[2];   // [forward]: the record at an offset from the walk's start or end
     std::string step[2];    // [forward]: the record at an offset past a place
-    std::string ahead;      // the records past a place going forward, with their rows, ?5 of them
+    // The records past a place going forward, with their rows, at most ?5 of them, in the three
+    // parts of the order beyond it: the same key with a later oid, the same rank with a later
+    // key, a later rank. Each is one plain index range; read one after another.
+    std::string ahead[3];
     std::string place;      // a record's place now
     std::string index;      // how many records come before a place in the walk
     std::string value[6];   // [ValueSeek]: the first record of the nearest key that satisfies it
@@ -26,7 +29,8 @@ CursorSql MakeSql(int slot, bool descending)
     const std::string s = std::to_string(slot);
     const std::string m = "m" + s, k = "k" + s;
     const std::string columns = "SELECT oid, " + m + ", " + k + " FROM cedb_record ";
-    const std::string rows = "SELECT oid, " + m + ", " + k + ", size, props FROM cedb_record ";
+    const std::string rowColumns =
+        "SELECT oid, " + m + ", " + k + ", size, props FROM cedb_record ";
     const std::string base = "WHERE db = ?1 AND " + m + " IS NOT NULL ";
     auto order = [&](bool forward) {
         const char* dir = (forward != descending) ? " ASC" : " DESC";
@@ -39,21 +43,27 @@ CursorSql MakeSql(int slot, bool descending)
         // record is gone. (m, k, oid) beyond a place is three index searches merged in walk
         // order: the same key with a later oid, the same rank with a later key, a later rank.
         // (SQLite searches a row-value comparison by its first columns and filters the rest,
-        // which would walk every record of an equal key.)
+        // which would walk every record of an equal key.) The read-ahead runs the three one after
+        // another instead of merged: a merge copies every row with its props through the merge.
         const char* cmp = (forward != descending) ? " > " : " < ";
         const char* dir = (forward != descending) ? " ASC" : " DESC";
         const std::string live = " FROM cedb_record WHERE oid = ?4 AND db = ?1)";
         const std::string atRank = "coalesce((SELECT " + m + live + ", ?2)";
         const std::string atKey = "coalesce((SELECT " + k + live + ", ?3)";
-        auto beyond = [&](const std::string& select) {
+        auto parts = [&](const std::string& select) {
             const std::string same = select + base + "AND " + m + " = " + atRank + " AND ";
-            return same + k + " = " + atKey + " AND oid" + cmp + "?4 UNION ALL " + same + k + cmp + atKey +
-                   " UNION ALL " + select + base + "AND " + m + cmp + atRank + " ORDER BY 2" + dir + ", 3" +
-                   dir + ", 1" + dir;
+            return std::array<std::string, 3>{same + k + " = " + atKey + " AND oid" + cmp + "?4 ",
+                                              same + k + cmp + atKey + " ",
+                                              select + base + "AND " + m + cmp + atRank + " "};
         };
-        sql.step[forward] = beyond(columns) + " LIMIT 1 OFFSET ?5";
-        if (forward)
-            sql.ahead = beyond(rows) + " LIMIT ?5";
+        const std::array<std::string, 3> steps = parts(columns);
+        sql.step[forward] = steps[0] + "UNION ALL " + steps[1] + "UNION ALL " + steps[2] +
+                            "ORDER BY 2" + dir + ", 3" + dir + ", 1" + dir + " LIMIT 1 OFFSET ?5";
+        if (forward) {
+            const std::array<std::string, 3> rows = parts(rowColumns);
+            for (int p = 0; p < 3; ++p)
+                sql.ahead[p] = rows[p] + order(true) + "LIMIT ?5";
+        }
     }
     sql.place = columns + "WHERE oid = ?4 AND db = ?1";
     sql.index = "SELECT COUNT(*) FROM cedb_record " + base + "AND (" + m + ", " + k + ", oid)" +
@@ -170,6 +180,7 @@ bool RecordCursor::Fresh() const
 void RecordCursor::Forget()
 {
     m_ahead.clear();
+    m_aheadBytes.clear();
     m_at = -1;
     m_aheadToEnd = false;
     m_fill = 128;
@@ -199,19 +210,27 @@ CEOID RecordCursor::StepForward(Store& store, const Place& from, int64_t n)
         Forget();
         return Land(Step(store, from, true, n - 1));
     }
-    // One range statement for the next records; the count is read before it runs (rule 5).
+    // The next records from the three parts of the order beyond the place, seen in one state of
+    // the store; the count is read before they run (rule 5).
     WriteCount seen = Store::Writes();
-    Statement st(store, m_sql.ahead.c_str());
-    BindPlace(st, m_db, from.rank, from.key, from.oid);
     const size_t limit = std::max(m_fill, static_cast<size_t>(n));
-    st.Bind(5, static_cast<int64_t>(limit));
     m_ahead.clear();
-    while (std::optional<Place> place = FetchPlace(st)) {
-        Ahead row;
-        row.place = std::move(*place);
-        row.size = st.Int(3);
-        row.props = st.Blob(4);
-        m_ahead.push_back(std::move(row));
+    m_aheadBytes.clear();
+    {
+        ReadTransaction reading(store);
+        for (const std::string& part : m_sql.ahead) {
+            if (m_ahead.size() >= limit)
+                break;
+            Statement st(store, part.c_str());
+            BindPlace(st, m_db, from.rank, from.key, from.oid);
+            st.Bind(5, static_cast<int64_t>(limit - m_ahead.size()));
+            while (std::optional<Place> place = FetchPlace(st)) {
+                std::span<const uint8_t> props = st.BlobView(4);
+                const size_t offset = m_aheadBytes.size();
+                m_ahead.push_back({std::move(*place), st.Int(3), offset, props.size()});
+                m_aheadBytes.insert(m_aheadBytes.end(), props.begin(), props.end());
+            }
+        }
     }
     m_aheadToEnd = m_ahead.size() < limit;
     m_fill = std::min(m_fill * 2, kLargestFill);
@@ -227,13 +246,13 @@ CEOID RecordCursor::StepForward(Store& store, const Place& from, int64_t n)
     return Land(m_ahead[static_cast<size_t>(m_at)].place);
 }
 
-const std::vector<uint8_t>* RecordCursor::CurrentRow(int64_t& size) const
+std::optional<std::span<const uint8_t>> RecordCursor::CurrentRow(int64_t& size) const
 {
     if (m_state != State::At || m_at < 0 || m_at >= static_cast<std::ptrdiff_t>(m_ahead.size()) || !Fresh())
-        return nullptr;
+        return std::nullopt;
     const Ahead& row = m_ahead[static_cast<size_t>(m_at)];
     size = row.size;
-    return &row.props;
+    return std::span<const uint8_t>(m_aheadBytes).subspan(row.offset, row.length);
 }
 
 CEOID RecordCursor::SeekOid(Store& store, CEOID oid)

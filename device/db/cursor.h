@@ -8,13 +8,15 @@
 //    step walks on from where it stood, and a read there fails with ERROR_KEY_DELETED.
 // 4. A record at the pointer that a write moves in the order is walked from its new place.
 // 5. Read-ahead: a forward step is served from a buffer of the places that follow the pointer,
-//    with their rows, filled by one range statement (16 records, doubling to 512 while the walk
-//    goes on). The buffer, the pointer's index and the current record's row stay good while
-//    Store::Writes() is unchanged; after any write of any process the next step or read looks
-//    again, so rules 3 and 4 hold as if every step were its own search.
+//    with their rows, filled by plain index ranges over the parts of the order beyond it, read in
+//    one state of the store (128 records, doubling to 1024 while the walk goes on). The buffer,
+//    the pointer's index and the current record's row stay good while Store::Writes() is
+//    unchanged; after any write of any process the next step or read looks again, so rules 3 and
+//    4 hold as if every step were its own search.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "device/db/catalog.h"
@@ -40,8 +42,8 @@ public:
     // The record to read: 0 when the pointer is at End or the database is empty.
     CEOID Current(Store& store);
     // The stored row of the current record as the last step read it (size, props), while nothing
-    // was written since; nullptr otherwise.
-    const std::vector<uint8_t>* CurrentRow(int64_t& size) const;
+    // was written since; nullopt otherwise. The bytes stay good until the next seek.
+    std::optional<std::span<const uint8_t>> CurrentRow(int64_t& size) const;
     bool AtEnd() const { return m_state == State::End; }
     void MoveToEnd() { m_state = State::End; }
     // After a read under CEDB_AUTOINCREMENT, or a delete of the current record by this handle.
@@ -59,7 +61,8 @@ private:
     struct Ahead {
         Place place;
         int64_t size = 0;
-        std::vector<uint8_t> props;
+        size_t offset = 0;   // the props in m_aheadBytes
+        size_t length = 0;
     };
     CEOID Land(std::optional<Place> place);
     std::optional<Place> First(Store& store, bool forward, int64_t offset);
@@ -81,6 +84,7 @@ private:
     // Read-ahead (rule 5): m_ahead follows the place the buffer was filled after; m_at is the
     // pointer's entry in it (-1: the pointer is on that place, or the buffer is not used).
     std::vector<Ahead> m_ahead;
+    std::vector<uint8_t> m_aheadBytes;   // the rows' props, one after another
     std::ptrdiff_t m_at = -1;
     bool m_aheadToEnd = false;         // the buffer holds every record up to the end
     size_t m_fill = 128;               // records of the next fill

@@ -194,21 +194,17 @@ CEOID ReadRecord(DatabaseHandle& handle, DWORD flags, LPWORD count, const CEPROP
     if (!oid)
         return Fail(ERROR_NO_MORE_ITEMS, CEOID(0));
     // The row as the step that landed here read it (nothing written since), or read now. The
-    // scratch vectors of this thread keep their room from read to read.
-    struct Scratch {
-        std::vector<uint8_t> loaded;
-        std::vector<PropView> props;
-        std::vector<std::pair<CEPROPID, const PropView*>> wanted;
-    };
-    thread_local Scratch scratch;
-    auto& [loaded, props, wanted] = scratch;
+    // scratch vectors keep their room from read to read (guarded by Kernel::Lock()).
+    static std::vector<uint8_t> loaded;
+    static std::vector<PropView> props;
+    static std::vector<std::pair<CEPROPID, const PropView*>> wanted;
     int64_t recordSize = 0;
-    const std::vector<uint8_t>* row = handle.Cursor().CurrentRow(recordSize);
+    std::optional<std::span<const uint8_t>> row = handle.Cursor().CurrentRow(recordSize);
     if (!row) {
         CEOID db = 0;
         if (!LoadRecordBytes(*store, oid, db, recordSize, loaded) || db != handle.Database())
             return Fail(ERROR_KEY_DELETED, CEOID(0));
-        row = &loaded;
+        row = loaded;
     }
     if (!DecodePropViews(*row, props))
         return Fail(ERROR_INVALID_DATA, CEOID(0));

@@ -25,12 +25,19 @@ void PutLE(std::vector<uint8_t>& out, uint64_t value, size_t width)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-uint64_t GetLE(const uint8_t* p, size_t width)
+// The width is a constant at every use, so each becomes one load.
+template<size_t Width>
+uint64_t GetLE(const uint8_t* p)
 {
     uint64_t value = 0;
-    for (size_t i = 0; i < width; ++i)
+    for (size_t i = 0; i < Width; ++i)
         value |= static_cast<uint64_t>(p[i]) << (8 * i);
     return value;
+}
+
+bool KnownType(WORD type)
+{
+    return FixedWidth(type) != 0 || type == CEVT_LPWSTR || type == CEVT_BLOB;
 }
 
 uint64_t FileTimeTicks(const FILETIME& ft)
@@ -67,7 +74,7 @@ KeyValue StringKey(const uint8_t* units, size_t count, DWORD sortFlags)
 
 bool IsKnownType(WORD type)
 {
-    return FixedWidth(type) != 0 || type == CEVT_LPWSTR || type == CEVT_BLOB;
+    return KnownType(type);
 }
 
 bool PropFromValue(const CEPROPVAL& value, StoredProp& out)
@@ -127,23 +134,24 @@ std::vector<uint8_t> EncodeProps(const StoredProps& props)
 bool DecodePropViews(std::span<const uint8_t> bytes, std::vector<PropView>& out)
 {
     out.clear();
-    size_t at = 0;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 8)
+    const uint8_t* at = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        if (left < 8)
             return false;
-        PropView prop;
-        prop.propid = static_cast<CEPROPID>(GetLE(&bytes[at], 4));
-        size_t size = static_cast<size_t>(GetLE(&bytes[at + 4], 4));
+        const auto propid = static_cast<CEPROPID>(GetLE<4>(at));
+        const auto size = static_cast<size_t>(GetLE<4>(at + 4));
         at += 8;
-        if (size > bytes.size() - at)
+        left -= 8;
+        if (size > left)
             return false;
-        WORD type = TypeFromPropID(prop.propid);
+        WORD type = TypeFromPropID(propid);
         size_t width = FixedWidth(type);
-        if (!IsKnownType(type) || (width && size != width) || (type == CEVT_LPWSTR && size % 2))
+        if (!KnownType(type) || (width && size != width) || (type == CEVT_LPWSTR && size % 2))
             return false;
-        prop.bytes = bytes.subspan(at, size);
+        out.push_back({propid, std::span<const uint8_t>(at, size)});
         at += size;
-        out.push_back(prop);
+        left -= size;
     }
     return true;
 }
@@ -184,19 +192,19 @@ void ValueFromProp(const PropView& prop, CEPROPVAL& value, BYTE* extra)
     std::memset(&value.val, 0, sizeof(value.val));
     const uint8_t* p = prop.bytes.data();
     switch (TypeFromPropID(prop.propid)) {
-    case CEVT_I2: value.val.iVal = static_cast<SHORT>(GetLE(p, 2)); break;
-    case CEVT_UI2: value.val.uiVal = static_cast<USHORT>(GetLE(p, 2)); break;
-    case CEVT_I4: value.val.lVal = static_cast<LONG>(GetLE(p, 4)); break;
-    case CEVT_UI4: value.val.ulVal = static_cast<ULONG>(GetLE(p, 4)); break;
-    case CEVT_BOOL: value.val.boolVal = static_cast<BOOL>(GetLE(p, 4)); break;
+    case CEVT_I2: value.val.iVal = static_cast<SHORT>(GetLE<2>(p)); break;
+    case CEVT_UI2: value.val.uiVal = static_cast<USHORT>(GetLE<2>(p)); break;
+    case CEVT_I4: value.val.lVal = static_cast<LONG>(GetLE<4>(p)); break;
+    case CEVT_UI4: value.val.ulVal = static_cast<ULONG>(GetLE<4>(p)); break;
+    case CEVT_BOOL: value.val.boolVal = static_cast<BOOL>(GetLE<4>(p)); break;
     case CEVT_FILETIME: {
-        uint64_t ticks = GetLE(p, 8);
+        uint64_t ticks = GetLE<8>(p);
         value.val.filetime.dwLowDateTime = static_cast<DWORD>(ticks);
         value.val.filetime.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
         break;
     }
     case CEVT_R8: {
-        uint64_t bits = GetLE(p, 8);
+        uint64_t bits = GetLE<8>(p);
         std::memcpy(&value.val.dblVal, &bits, 8);
         break;
     }
@@ -204,7 +212,7 @@ void ValueFromProp(const PropView& prop, CEPROPVAL& value, BYTE* extra)
         auto* text = reinterpret_cast<WCHAR*>(extra);
         size_t count = prop.bytes.size() / 2;
         for (size_t i = 0; i < count; ++i)
-            text[i] = static_cast<WCHAR>(GetLE(p + 2 * i, 2));
+            text[i] = static_cast<WCHAR>(GetLE<2>(p + 2 * i));
         text[count] = 0;
         value.val.lpwstr = text;
         break;
@@ -222,15 +230,15 @@ std::optional<KeyValue> KeyFromProp(const StoredProp& prop, DWORD sortFlags)
 {
     const uint8_t* p = prop.bytes.data();
     switch (TypeFromPropID(prop.propid)) {
-    case CEVT_I2: return static_cast<int64_t>(static_cast<int16_t>(GetLE(p, 2)));
-    case CEVT_UI2: return static_cast<int64_t>(GetLE(p, 2));
+    case CEVT_I2: return static_cast<int64_t>(static_cast<int16_t>(GetLE<2>(p)));
+    case CEVT_UI2: return static_cast<int64_t>(GetLE<2>(p));
     case CEVT_I4:
-    case CEVT_BOOL: return static_cast<int64_t>(static_cast<int32_t>(GetLE(p, 4)));
-    case CEVT_UI4: return static_cast<int64_t>(GetLE(p, 4));
-    case CEVT_FILETIME: return static_cast<int64_t>(GetLE(p, 8) ^ 0x8000000000000000ull);
+    case CEVT_BOOL: return static_cast<int64_t>(static_cast<int32_t>(GetLE<4>(p)));
+    case CEVT_UI4: return static_cast<int64_t>(GetLE<4>(p));
+    case CEVT_FILETIME: return static_cast<int64_t>(GetLE<8>(p) ^ 0x8000000000000000ull);
     case CEVT_R8: {
         // IEEE order: negative values reversed, then the sign bit flipped.
-        uint64_t bits = GetLE(p, 8);
+        uint64_t bits = GetLE<8>(p);
         bits = (bits & 0x8000000000000000ull) ? ~bits : bits ^ 0x8000000000000000ull;
         return static_cast<int64_t>(bits ^ 0x8000000000000000ull);
     }

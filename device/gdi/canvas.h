@@ -58,8 +58,9 @@ public:
     }
     // Blends COLOR over the WIDTH x HEIGHT block at (x, y) with one coverage (0..255) per pixel,
     // row by row: the block is clipped once, and the rows inside are blended whole (the loop has
-    // no test per pixel, so the compiler may run it in vector registers). Each channel becomes
-    // d + (c - d) * alpha / 255; nothing outside the clip changes.
+    // no test or branch per pixel, so the compiler runs it in vector registers). Each channel
+    // becomes d + (c - d) * alpha / 255, the quotient truncated toward zero; nothing outside the
+    // clip changes.
     void BlendCoverage(int x, int y, int width, int height, const uint8_t* coverage, uint32_t color)
     {
         if (!m_dc.surface)
@@ -67,21 +68,11 @@ public:
         RECT r = Intersect(RECT {x, y, x + width, y + height}, m_clip);
         if (IsEmpty(r))
             return;
-        const int cr = static_cast<int>(color & 0xFF), cg = static_cast<int>((color >> 8) & 0xFF),
-                  cb = static_cast<int>((color >> 16) & 0xFF);
         const int count = r.right - r.left;
         for (int row = r.top; row < r.bottom; ++row) {
             uint32_t* out = m_dc.surface->Row(row + m_dc.surfaceOrigin.y) + r.left + m_dc.surfaceOrigin.x;
             const uint8_t* a = coverage + static_cast<size_t>(row - y) * width + (r.left - x);
-            for (int i = 0; i < count; ++i) {
-                const uint32_t d = out[i];
-                const int alpha = a[i];
-                const int dr = static_cast<int>(d & 0xFF), dg = static_cast<int>((d >> 8) & 0xFF),
-                          db = static_cast<int>((d >> 16) & 0xFF);
-                out[i] = static_cast<uint32_t>(dr + (cr - dr) * alpha / 255) |
-                         static_cast<uint32_t>(dg + (cg - dg) * alpha / 255) << 8 |
-                         static_cast<uint32_t>(db + (cb - db) * alpha / 255) << 16;
-            }
+            BlendRow(out, a, count, color);
         }
     }
     void FillDevice(const RECT& rc, uint32_t pixel, int rop2 = R2_COPYPEN)
@@ -108,6 +99,30 @@ public:
     bool Recording() const { return m_dc.recorder != nullptr; }
 
 private:
+    // The channel at bit SHIFT of D moved toward the one of C by ALPHA / 255. The distance times
+    // alpha is at most 65025, where (v + 1 + (v >> 8)) >> 8 is exactly v / 255.
+    static uint32_t BlendChannel(uint32_t d, uint32_t c, uint32_t alpha, int shift)
+    {
+        const uint16_t dc = (d >> shift) & 0xFF, cc = (c >> shift) & 0xFF;
+        const uint16_t high = cc > dc ? cc : dc, low = cc > dc ? dc : cc;
+        const auto v = static_cast<uint16_t>((high - low) * alpha);
+        const auto q = static_cast<uint16_t>((v + 1 + (v >> 8)) >> 8);
+        return static_cast<uint32_t>(static_cast<uint16_t>(cc >= dc ? dc + q : dc - q)) << shift;
+    }
+    // Glyph rows are short and mostly empty or solid: those pixels are skipped or set.
+    static void BlendRow(uint32_t* out, const uint8_t* a, int count, uint32_t color)
+    {
+        for (int i = 0; i < count; ++i) {
+            const uint32_t alpha = a[i];
+            if (alpha == 0)
+                continue;
+            const uint32_t d = out[i];
+            out[i] = alpha == 255 ? color & 0xFFFFFF
+                                  : BlendChannel(d, color, alpha, 0) | BlendChannel(d, color, alpha, 8) |
+                                        BlendChannel(d, color, alpha, 16);
+        }
+    }
+
     Dc& m_dc;
     RECT m_clip;
 };

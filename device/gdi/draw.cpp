@@ -93,15 +93,19 @@ bool DrawPolyline(Dc& dc, const POINT* points, int count)
 {
     Canvas canvas(dc);
     PenInfo pen = PenOf(dc);
-    std::vector<POINT> device;
-    for (int i = 0; i < count; ++i)
-        device.push_back(canvas.ToDevice(points[i].x, points[i].y));
     if (!pen.null) {
         int phase = 0;
-        for (size_t i = 1; i < device.size(); ++i)
-            Segment(canvas, device[i - 1], device[i], pen, dc.state.rop2, phase);
+        for (int i = 1; i < count; ++i)
+            Segment(canvas, canvas.ToDevice(points[i - 1].x, points[i - 1].y),
+                    canvas.ToDevice(points[i].x, points[i].y), pen, dc.state.rop2, phase);
     }
-    RecordLine(canvas, device, pen);
+    if (canvas.Recording()) {               // the points are copied only for the record
+        std::vector<POINT> device;
+        device.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            device.push_back(canvas.ToDevice(points[i].x, points[i].y));
+        RecordLine(canvas, device, pen);
+    }
     return true;
 }
 

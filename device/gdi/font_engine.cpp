@@ -124,13 +124,17 @@ int FontFace::AverageWidth()
 
 const Glyph& FontFace::GlyphOf(char32_t c)
 {
+    Recent& recent = m_recent[c & 0xFF];
+    if (recent.glyph && recent.c == c)
+        return *recent.glyph;
     auto it = m_glyphs.find(c);
-    if (it != m_glyphs.end())
-        return it->second;
-    Glyph& glyph = m_glyphs[c];
-    Rasterise(c, glyph);
-    ++E().rasterised;
-    return glyph;
+    if (it == m_glyphs.end()) {
+        it = m_glyphs.try_emplace(c).first;
+        Rasterise(c, it->second);
+        ++E().rasterised;
+    }
+    recent = Recent {c, &it->second};
+    return it->second;
 }
 
 void FontFace::Rasterise(char32_t c, Glyph& glyph)

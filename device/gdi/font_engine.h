@@ -54,7 +54,13 @@ private:
     int m_descent = 0;
     int m_maxWidth = 0;
     void* m_face = nullptr;         // FT_Face, nullptr when the font is missing
-    std::unordered_map<char32_t, Glyph> m_glyphs;
+    std::unordered_map<char32_t, Glyph> m_glyphs;   // its elements never move
+    // The glyph last looked up for each value of the code point's low byte, before the map.
+    struct Recent {
+        char32_t c = 0;
+        const Glyph* glyph = nullptr;
+    };
+    Recent m_recent[256];
 };
 
 // Number of glyphs rasterised so far in this process (for checks that the cache serves).

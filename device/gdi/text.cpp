@@ -1,6 +1,7 @@
 // device/gdi/text.cpp: text output, DrawTextW's layout, extents and metrics. A text line's
 // cell is as high as the font (ascent + descent) and as wide as the sum of its advances; the
 // glyphs sit on the baseline at the cell's top + ascent.
+#include <algorithm>
 #include <string>
 
 #include "device/base/last_error.h"
@@ -99,6 +100,16 @@ struct PreparedLine {
     std::u16string text;
     int underline = -1;
 };
+
+// True when TEXT is one line as it stands: no line end and no prefix mark that FORMAT would take
+// out, so it is drawn without a copy.
+bool IsPlainLine(std::u16string_view text, UINT format)
+{
+    const bool prefixes = !(format & DT_NOPREFIX);
+    return std::none_of(text.begin(), text.end(), [prefixes](char16_t c) {
+        return c == u'\r' || c == u'\n' || (prefixes && c == u'&');
+    });
+}
 
 // Splits at line ends (unless single-line) and takes out prefix marks (unless DT_NOPREFIX).
 std::vector<PreparedLine> PrepareLines(std::u16string_view text, UINT format)
@@ -201,14 +212,20 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::vector<PreparedLine> lines = PrepareLines(ViewOf(lpchText, cchText), format);
+    const std::u16string_view text = ViewOf(lpchText, cchText);
+    std::vector<PreparedLine> lines;
+    const bool plain = IsPlainLine(text, format);
+    if (!plain)
+        lines = PrepareLines(text, format);
+    const int lineCount = plain ? 1 : static_cast<int>(lines.size());
+    auto lineText = [&](int i) { return plain ? text : std::u16string_view(lines[i].text); };
     FontFace& face = FontFace::For(FontOf(*dc));
     int lineHeight = face.Height();
-    int total = lineHeight * static_cast<int>(lines.size());
+    int total = lineHeight * lineCount;
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const PreparedLine& line : lines)
-            widest = std::max(widest, Width(face, line.text));
+        for (int i = 0; i < lineCount; ++i)
+            widest = std::max(widest, Width(face, lineText(i)));
         lprc->right = lprc->left + widest;
         lprc->bottom = lprc->top + total;
         return total;
@@ -231,15 +248,16 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     style.flags = format;
     style.drawText = true;
     style.layout = rc;
-    for (const PreparedLine& line : lines) {
-        int width = Width(face, line.text);
+    for (int i = 0; i < lineCount; ++i) {
+        const std::u16string_view line = lineText(i);
+        int width = Width(face, line);
         int x = rc.left;
         if (format & DT_CENTER)
             x = rc.left + (rc.right - rc.left - width) / 2;
         else if (format & DT_RIGHT)
             x = rc.right - width;
-        style.underline = line.underline;
-        DrawLine(canvas, x, y, line.text, style);
+        style.underline = plain ? -1 : lines[i].underline;
+        DrawLine(canvas, x, y, line, style);
         y += lineHeight;
     }
     return result;

@@ -273,6 +273,13 @@ LRESULT OnItemAreaSnapshot()
     return area && SavePng(*area, ItemAreaPngPath()) ? 1 : 0;
 }
 
+LRESULT OnPollAndPaint()
+{
+    PollItems();
+    UpdateWindow(s_shell->desktop);
+    return 1;
+}
+
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == OptionsRequestMessage()) {
@@ -282,6 +289,8 @@ LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == ItemAreaSnapshotMessage())
         return s_shell ? OnItemAreaSnapshot() : 0;
+    if (msg == PollAndPaintMessage())
+        return s_shell ? OnPollAndPaint() : 0;
     switch (msg) {
     case WM_PAINT:        OnDesktopPaint(hwnd); return 0;
     case WM_ERASEBKGND:   return 1;        // the bars and the view cover everything
@@ -539,6 +548,18 @@ bool RequestItemAreaPng()
 {
     HWND desktop = FindWindowW(kDesktopClass, nullptr);
     return desktop && SendMessageW(desktop, ItemAreaSnapshotMessage(), 0, 0) == 1;
+}
+
+UINT PollAndPaintMessage()
+{
+    static UINT message = RegisterWindowMessageW(u"NoonlitTodayPollAndPaint");
+    return message;
+}
+
+bool RequestPollAndPaint()
+{
+    HWND desktop = FindWindowW(kDesktopClass, nullptr);
+    return desktop && SendMessageW(desktop, PollAndPaintMessage(), 0, 0) == 1;
 }
 
 namespace {

@@ -84,6 +84,12 @@ UINT ItemAreaSnapshotMessage();
 std::filesystem::path ItemAreaPngPath();
 bool RequestItemAreaPng();
 
+// The message the desktop window answers by polling every item and painting, before it answers,
+// whatever the poll invalidated (1: done); RequestPollAndPaint sends it to the device's shell in
+// whatever process it runs. The screen is then complete: an item's first paint has been drawn.
+UINT PollAndPaintMessage();
+bool RequestPollAndPaint();
+
 // The loaded items, top down.
 std::vector<ShownItem> ShownItems();
 HWND HostWindow();

@@ -231,6 +231,26 @@ TEST_F(ItemTest, LongSubjectEndsInDotsWithTheMarksOnTopOfThem)
     DeleteObject(font);
 }
 
+TEST_F(ItemTest, ARepaintDrawsAnAppointmentChangedInPlaceAndTheNewClockForm)
+{
+    ScheduleOnly(0, 0, 1, 1);
+    _stAptNode& node = m_pim.Add(2004, 6, 4, Timed(1, u"회의", 2004, 6, 4, 15, 0, 16, 0));
+    ASSERT_NE(nullptr, Start());
+    const auto before = Paint();
+    EXPECT_NE(nullptr, before->FindText(u"회의")) << before->Describe();
+    EXPECT_NE(nullptr, before->FindText(u"6/4 오후 3:00 - 오후 4:00")) << before->Describe();
+    // The library's node keeps its place and changes its contents; the planner turns to 24 hours.
+    const std::u16string subject = u"점심 약속";
+    subject.copy(node.szSubject, subject.size());
+    node.szSubject[subject.size()] = 0;
+    node.nEndHour = 17;
+    Settings().schedule.Planner().bTwelveHour = 0;
+    const auto after = Paint();
+    EXPECT_NE(nullptr, after->FindText(u"점심 약속")) << after->Describe();
+    EXPECT_EQ(nullptr, after->FindText(u"회의"));
+    EXPECT_NE(nullptr, after->FindText(u"6/4 15:00 - 17:00")) << after->Describe();
+}
+
 TEST_F(ItemTest, LinesPastThirtyHotSpotsAreDrawnButNotTappable)
 {
     ScheduleOnly(0, 0, 1, 1);

@@ -45,11 +45,30 @@ std::string FormatWhen(DATE date, bool withTime)
     SYSTEMTIME st{};
     if (!VariantTimeToSystemTime(date, &st))
         return "?";
-    char text[32];
-    if (withTime)
-        std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute);
-    else
-        std::snprintf(text, sizeof text, "%04u-%02u-%02u", st.wYear, st.wMonth, st.wDay);
+    // YYYY-MM-DD[THH:MM], each number zero-padded to its width (listings print one per item).
+    std::string text;
+    auto put = [&text](unsigned value, size_t width) {
+        char digits[8];
+        size_t n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value);
+        text.append(n < width ? width - n : 0, '0');
+        while (n)
+            text += digits[--n];
+    };
+    put(st.wYear, 4);
+    text += '-';
+    put(st.wMonth, 2);
+    text += '-';
+    put(st.wDay, 2);
+    if (withTime) {
+        text += 'T';
+        put(st.wHour, 2);
+        text += ':';
+        put(st.wMinute, 2);
+    }
     return text;
 }
 

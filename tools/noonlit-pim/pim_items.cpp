@@ -294,9 +294,15 @@ nlohmann::ordered_json AppointmentEntry(IAppointment* apt)
     apt->get_Subject(&subject);
     apt->get_Location(&location);
     apt->get_Categories(&cats);
-    nlohmann::ordered_json entry = {{"oid", static_cast<uint32_t>(oid)}, {"start", FormatWhen(start, true)},
-                                    {"minutes", minutes}, {"subject", Take(subject)}, {"location", Take(location)},
-                                    {"categories", Take(cats)}};
+    // Filled in place: listings make one per appointment.
+    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    entry.get_ref<nlohmann::ordered_json::object_t&>().reserve(8);
+    entry.emplace("oid", static_cast<uint32_t>(oid));
+    entry.emplace("start", FormatWhen(start, true));
+    entry.emplace("minutes", minutes);
+    entry.emplace("subject", Take(subject));
+    entry.emplace("location", Take(location));
+    entry.emplace("categories", Take(cats));
     VARIANT_BOOL recurring = VARIANT_FALSE;
     apt->get_IsRecurring(&recurring);
     IRecurrencePattern* pattern = nullptr;

@@ -24,7 +24,5 @@ private:
     bool m_json;
     bool m_finished = false;
     nlohmann::ordered_json m_entries = nlohmann::ordered_json::array();
+    std::string m_line;   // the line form's line being made
 };
-
-// VALUE with tab, CR, LF and backslash escaped, for the line form.
-std::string EscapeField(const std::string& value);

@@ -5,14 +5,13 @@
 #include "device/base/store.h"
 #include "device/ipc/desktop_window.h"
 #include "device/ipc/shared_surfaces.h"
+#include "device/today/today_shell.h"
 #include "device/win/window_api.h"
 #include "tools/noonlit-emu/emu_command.h"
 #include "tools/stand-ins/device_programs.h"
 
 namespace {
 
-// The shell's poll timer on its host window: a poll asks every item whether it changed.
-constexpr UINT_PTR kShellPollTimer = 1;
 constexpr int kStartMs = 10000;
 constexpr int kPaintMs = 5000;
 
@@ -25,8 +24,8 @@ bool SameScreen(const Surface& a, const Surface& b)
     return true;
 }
 
-// Waits until two compositions of the screen 100 ms apart are the same: the paints the shell's
-// queue held are done.
+// Waits until two compositions of the screen 100 ms apart are the same: what the paints drew
+// has reached the screen.
 bool WaitForSettledScreen()
 {
     Surface last = ComposeDeviceScreen();
@@ -39,8 +38,9 @@ bool WaitForSettledScreen()
     }, kPaintMs);
 }
 
-// The Today screen is up when its items have painted, have been polled once (the first poll is
-// when an item reads the battery, the clock and its data), and have painted what the poll changed.
+// The Today screen is up when its items have been polled once (the first poll is when an item
+// reads the battery, the clock and its data) and have painted: the shell answers the request
+// only after its items' paints are drawn, however long an item's first load takes.
 bool WaitForFirstPaint(HWND desktop)
 {
     // The desktop window is in the window directory a moment before its children are.
@@ -50,10 +50,7 @@ bool WaitForFirstPaint(HWND desktop)
         host = view ? GetWindow(view, GW_CHILD) : nullptr;
         return host != nullptr;
     }, kPaintMs);
-    if (!found || !WaitForSettledScreen())
-        return false;
-    SendMessageW(host, WM_TIMER, kShellPollTimer, 0);
-    return WaitForSettledScreen();
+    return found && Today::RequestPollAndPaint() && WaitForSettledScreen();
 }
 
 } // namespace
