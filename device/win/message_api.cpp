@@ -151,6 +151,21 @@ std::vector<HWND> TopLevelWindows()
     return User::TopLevel();
 }
 
+// The queue that keeps the timers of HWND: its thread's, or this thread's for a thread timer
+// (HWND null). nullptr, with the last error set, when HWND is not a window.
+std::shared_ptr<MessageQueue> TimerQueue(HWND hwnd)
+{
+    if (!hwnd)
+        return User::CurrentQueue();
+    std::scoped_lock lock(User::Lock());
+    Window* window = User::Find(hwnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return window->queue;
+}
+
 } // namespace
 
 namespace User {
@@ -382,18 +397,9 @@ try {
 
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
 try {
-    std::shared_ptr<MessageQueue> queue;
-    if (hWnd) {
-        std::scoped_lock lock(User::Lock());
-        Window* window = User::Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        queue = window->queue;
-    } else {
-        queue = User::CurrentQueue();
-    }
+    std::shared_ptr<MessageQueue> queue = TimerQueue(hWnd);
+    if (!queue)
+        return 0;
     return queue->SetTimer(hWnd, nIDEvent, uElapse, lpTimerFunc, DeviceNowTicks());
 } catch (...) {
     return FailedAtEdge<UINT_PTR>(0);
@@ -401,18 +407,9 @@ try {
 
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent)
 try {
-    std::shared_ptr<MessageQueue> queue;
-    if (hWnd) {
-        std::scoped_lock lock(User::Lock());
-        Window* window = User::Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        queue = window->queue;
-    } else {
-        queue = User::CurrentQueue();
-    }
+    std::shared_ptr<MessageQueue> queue = TimerQueue(hWnd);
+    if (!queue)
+        return FALSE;
     if (!queue->KillTimer(hWnd, uIDEvent)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
