@@ -4,11 +4,14 @@
 #include "tools/calendar-exchange/ics_support.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -21,6 +24,7 @@ struct Reader {
     const IcsReadOptions& options;
     icaltimezone* device;
     IcsReadResult& result;
+    std::set<std::string> madeUids;
 };
 
 std::optional<LocalTime> PropertyTime(Reader& r, icalcomponent* comp, icalproperty* prop,
@@ -296,6 +300,27 @@ std::string UidOf(icalcomponent* comp)
     return uid ? uid : "";
 }
 
+// The UID an item is kept under: its own, or for an item without one (which iCalendar cannot
+// write back, and the device would mistake for any other item without one) a UID made from its
+// text, so that reading the same file again gives the same UID; items alike in every line are
+// told apart by a number.
+std::string KeptUid(Reader& r, icalcomponent* comp, const std::string& uid)
+{
+    if (!uid.empty())
+        return uid;
+    char* text = icalcomponent_as_ical_string_r(comp);
+    uint64_t hash = 14695981039346656037ULL;   // FNV-1a
+    for (const char* c = text; c && *c; ++c)
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
+    std::free(text);
+    char made[48];
+    std::snprintf(made, sizeof made, "import-%016" PRIx64 "@noonlit", hash);
+    std::string kept = made;
+    for (int n = 2; !r.madeUids.insert(kept).second; ++n)
+        kept = made + std::string("-") + std::to_string(n);
+    return kept;
+}
+
 std::vector<ExchangeDate> DatesOf(Reader& r, icalcomponent* comp, icalproperty_kind kind, Reason& why)
 {
     std::vector<ExchangeDate> dates;
@@ -412,7 +437,7 @@ bool ReadAnniversary(Reader& r, icalcomponent* comp, const LocalTime& start,
         Problem(r, uid, why.empty() ? "an unreadable anniversary" : why);
         return true;
     }
-    anniversary->uid = uid;
+    anniversary->uid = KeptUid(r, comp, uid);
     anniversary->title = TextOf(comp, ICAL_SUMMARY_PROPERTY);
     anniversary->special = HasMark(comp, "X-NOONLIT-SPECIAL");
     const std::string year = MarkOf(comp, "X-NOONLIT-YEAR");
@@ -503,6 +528,7 @@ void ReadEvent(Reader& r, icalcomponent* comp, std::map<std::string, std::vector
     } else if (icalcomponent_get_first_property(comp, ICAL_RDATE_PROPERTY)) {
         return Problem(r, uid, "RDATE lists other than a lunar date's solar dates");
     }
+    event.uid = KeptUid(r, comp, uid);
     r.result.calendar.events.push_back(std::move(event));
 }
 
@@ -589,6 +615,7 @@ void ReadTodo(Reader& r, icalcomponent* comp)
         if (!task.repeat)
             return Problem(r, task.uid, why);
     }
+    task.uid = KeptUid(r, comp, task.uid);
     r.result.calendar.tasks.push_back(std::move(task));
 }
 

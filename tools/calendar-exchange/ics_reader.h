@@ -23,4 +23,5 @@ struct IcsReadResult {
 // Reads every VEVENT and VTODO of the text (several calendars in a row included). An event whose
 // rule is RSCALE=DANGI yearly, or that carries the anniversary mark, becomes an anniversary.
 // What the device cannot hold leaves its item out with a problem naming the UID and the reason.
+// An item without a UID is kept under one made from its text (the same for the same text).
 IcsReadResult ReadIcs(std::string_view text, const IcsReadOptions& options);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -147,6 +148,45 @@ TEST(IcsWrite, RoundTripsEveryFixtureBothWaysOfWritingLunarDates)
             EXPECT_EQ(first.calendar.tasks, second.calendar.tasks) << text;
             EXPECT_EQ(first.calendar.anniversaries, second.calendar.anniversaries) << text;
         }
+    }
+}
+
+// Odd but readable items: what is read, written and read again is the same, nothing is left out
+// on the way, and every item keeps a UID of its own.
+TEST(IcsWrite, RoundTripsOddItemsTheFirstReadTook)
+{
+    struct Case { const char* name; std::string text; size_t items; };
+    const std::string todo = "BEGIN:VTODO\r\nSUMMARY:t\r\nEND:VTODO\r\n";
+    const Case cases[] = {
+        {"a task without UID", Calendar(todo), 1},
+        {"a task without UID, cut short", "BEGIN:Vcalendar\nBEGIN:VTODO\nEND:\nEND:", 1},
+        {"tasks alike without UID", Calendar(todo + todo), 2},
+        {"an event without UID",
+         Calendar("BEGIN:VEVENT\r\nDTSTART:20260701T090000\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n"), 1},
+        {"an anniversary without UID",
+         Calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20050521\r\nRRULE:FREQ=YEARLY\r\n"
+                  "X-NOONLIT-ANNIVERSARY:SOLAR\r\nEND:VEVENT\r\n"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IcsReadResult first = ReadIcs(c.text, Seoul());
+        ASSERT_TRUE(first.readable) << first.error;
+        std::set<std::string> uids;
+        for (const ExchangeEvent& e : first.calendar.events)
+            uids.insert(e.uid);
+        for (const ExchangeTask& t : first.calendar.tasks)
+            uids.insert(t.uid);
+        for (const ExchangeAnniversary& a : first.calendar.anniversaries)
+            uids.insert(a.uid);
+        EXPECT_EQ(c.items, uids.size());
+        EXPECT_FALSE(uids.count(""));
+        EXPECT_EQ(first.calendar.tasks, ReadIcs(c.text, Seoul()).calendar.tasks);   // the same UIDs again
+        const std::string written = WriteIcs(first.calendar, SeoulWriter());
+        const IcsReadResult second = ReadIcs(written, Seoul());
+        ASSERT_TRUE(second.problems.empty()) << second.problems[0].reason << "\n" << written;
+        EXPECT_EQ(first.calendar.events, second.calendar.events) << written;
+        EXPECT_EQ(first.calendar.tasks, second.calendar.tasks) << written;
+        EXPECT_EQ(first.calendar.anniversaries, second.calendar.anniversaries) << written;
     }
 }
 
