@@ -191,17 +191,22 @@ std::optional<Repeat> ReadRule(Reader& r, const icalrecurrencetype& rule, const 
     return repeat;
 }
 
+// Control characters other than line end and tab cannot be written back: none is kept, and in a
+// UID not even those.
+std::string WithoutControls(const char* text, bool keepLineEnds)
+{
+    std::string out;
+    for (const char* c = text; c && *c; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x20 || (keepLineEnds && (*c == '\n' || *c == '\t')))
+            out += *c;
+    return out;
+}
+
 std::string TextOf(icalcomponent* comp, icalproperty_kind kind)
 {
     icalproperty* prop = icalcomponent_get_first_property(comp, kind);
     icalvalue* value = prop ? icalproperty_get_value(prop) : nullptr;
-    const char* text = value ? icalvalue_get_text(value) : nullptr;
-    // Control characters other than line end and tab cannot be written back: none is kept.
-    std::string out;
-    for (const char* c = text; c && *c; ++c)
-        if (static_cast<unsigned char>(*c) >= 0x20 || *c == '\n' || *c == '\t')
-            out += *c;
-    return out;
+    return WithoutControls(value ? icalvalue_get_text(value) : nullptr, true);
 }
 
 std::vector<std::string> CategoriesOf(icalcomponent* comp)
@@ -296,8 +301,7 @@ std::string ParseErrorOf(icalcomponent* comp)
 
 std::string UidOf(icalcomponent* comp)
 {
-    const char* uid = icalcomponent_get_uid(comp);
-    return uid ? uid : "";
+    return WithoutControls(icalcomponent_get_uid(comp), false);
 }
 
 // The UID an item is kept under: its own, or for an item without one (which iCalendar cannot

@@ -161,6 +161,8 @@ TEST(IcsWrite, RoundTripsOddItemsTheFirstReadTook)
         {"a task without UID", Calendar(todo), 1},
         {"a task without UID, cut short", "BEGIN:Vcalendar\nBEGIN:VTODO\nEND:\nEND:", 1},
         {"tasks alike without UID", Calendar(todo + todo), 2},
+        {"a UID with control characters", Calendar("BEGIN:VTODO\r\nUID:a\rb\x01c\r\nEND:VTODO\r\n"), 1},
+        {"a UID of control characters only", Calendar("BEGIN:VTODO\r\nUID:\x01\r\nEND:VTODO\r\n"), 1},
         {"an event without UID",
          Calendar("BEGIN:VEVENT\r\nDTSTART:20260701T090000\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n"), 1},
         {"an anniversary without UID",
