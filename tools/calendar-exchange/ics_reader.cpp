@@ -2,10 +2,9 @@
 #include "tools/calendar-exchange/ics_reader.h"
 
 #include "tools/calendar-exchange/ics_support.h"
+#include "tools/calendar-exchange/made_uid.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -30,7 +29,7 @@ struct Reader {
 std::optional<LocalTime> PropertyTime(Reader& r, icalcomponent* comp, icalproperty* prop,
                                       icaltimetype value, Reason& why)
 {
-    if (icaltime_is_null_time(value) || !icaltime_is_valid_time(value)) {
+    if (icaltime_is_null_time(value) || !icaltime_is_valid_time(value) || !IsCivilTime(value)) {
         why = std::string("an unreadable ") + icalproperty_get_property_name(prop);
         return std::nullopt;
     }
@@ -185,8 +184,11 @@ std::optional<Repeat> ReadRule(Reader& r, const icalrecurrencetype& rule, const 
     if (rule.count > 0) {
         repeat.count = rule.count;
     } else if (!icaltime_is_null_time(rule.until)) {
-        icaltimetype until = rule.until;
-        repeat.until = ToDeviceTime(until, r.device).date;
+        if (!IsCivilTime(rule.until)) {
+            why = "an unreadable UNTIL";
+            return std::nullopt;
+        }
+        repeat.until = ToDeviceTime(rule.until, r.device).date;
     }
     return repeat;
 }
@@ -241,7 +243,7 @@ std::optional<int> ReminderOf(icalcomponent* comp, const std::optional<LocalTime
     const icaltriggertype trigger = icalproperty_get_trigger(prop);
     int minutes = 0;
     if (!icaltime_is_null_time(trigger.time)) {
-        if (!start)
+        if (!start || !IsCivilTime(trigger.time))
             return std::nullopt;
         minutes = static_cast<int>(std::clamp<long long>(
             MinutesBetween(ToDeviceTime(trigger.time, device), *start), 0, kLongestMinutes));
@@ -304,25 +306,16 @@ std::string UidOf(icalcomponent* comp)
     return WithoutControls(icalcomponent_get_uid(comp), false);
 }
 
-// The UID an item is kept under: its own, or for an item without one (which iCalendar cannot
-// write back, and the device would mistake for any other item without one) a UID made from its
-// text, so that reading the same file again gives the same UID; items alike in every line are
-// told apart by a number.
+// The UID an item is kept under: its own, or one made from its text for an item without one
+// (which iCalendar cannot write back, and the device would mistake for any other without one).
 std::string KeptUid(Reader& r, icalcomponent* comp, const std::string& uid)
 {
     if (!uid.empty())
         return uid;
     char* text = icalcomponent_as_ical_string_r(comp);
-    uint64_t hash = 14695981039346656037ULL;   // FNV-1a
-    for (const char* c = text; c && *c; ++c)
-        hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
+    std::string made = MadeUid(text ? text : "", r.madeUids);
     std::free(text);
-    char made[48];
-    std::snprintf(made, sizeof made, "import-%016" PRIx64 "@noonlit", hash);
-    std::string kept = made;
-    for (int n = 2; !r.madeUids.insert(kept).second; ++n)
-        kept = made + std::string("-") + std::to_string(n);
-    return kept;
+    return made;
 }
 
 std::vector<ExchangeDate> DatesOf(Reader& r, icalcomponent* comp, icalproperty_kind kind, Reason& why)
@@ -652,7 +645,7 @@ void ReadCalendar(Reader& r, icalcomponent* calendar)
 IcsReadResult ReadIcs(std::string_view text, const IcsReadOptions& options)
 {
     IcsReadResult result;
-    Reader r {options, icaltimezone_get_builtin_timezone(options.deviceZone.c_str()), result};
+    Reader r {options, icaltimezone_get_builtin_timezone(options.deviceZone.c_str()), result, {}};
     if (!r.device) {
         result.error = "the device's time zone " + options.deviceZone + " is unknown to libical";
         return result;

@@ -77,6 +77,15 @@ bool ResolveZone(icalcomponent* comp, icalproperty* prop, icaltimetype& value)
     return true;
 }
 
+bool IsCivilTime(const icaltimetype& value)
+{
+    if (value.month < 1 || value.month > 12 || value.day < 1 ||
+        value.day > icaltime_days_in_month(value.month, value.year))
+        return false;
+    return value.is_date || (value.hour >= 0 && value.hour <= 23 && value.minute >= 0 &&
+                             value.minute <= 59 && value.second >= 0 && value.second <= 60);
+}
+
 LocalTime ToDeviceTime(icaltimetype value, icaltimezone* device)
 {
     if (!value.is_date && (icaltime_is_utc(value) || value.zone))

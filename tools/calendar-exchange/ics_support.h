@@ -25,6 +25,9 @@ std::string TzidOf(icalproperty* prop);
 // Gives VALUE the zone its property's TZID names (a VTIMEZONE of the file, else a zone libical
 // knows by that name); false when the TZID names no zone. Without a TZID: true, VALUE unchanged.
 bool ResolveZone(icalcomponent* comp, icalproperty* prop, icaltimetype& value);
+// Whether the date (and the time of day, unless a date) lies in the civil ranges: libical reads
+// a month 47 or an hour 99 as it stands.
+bool IsCivilTime(const icaltimetype& value);
 // A date, a UTC time or a time with its zone as the device's local time; floating times are
 // taken as the device's already.
 LocalTime ToDeviceTime(icaltimetype value, icaltimezone* device);

@@ -3,6 +3,8 @@
 // Text values escape "\\", ";", "," and line ends ("\n").
 #include "tools/calendar-exchange/vcard.h"
 
+#include "tools/calendar-exchange/made_uid.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -273,9 +275,12 @@ VcardReadResult ReadVcards(std::string_view text)
     VcardReadResult result;
     std::optional<ExchangeContact> card;
     std::string problem;
+    std::string cardText;                    // the card's lines, for a UID when it has none
+    std::set<std::string> madeUids;
     for (const std::string& raw : Unfold(text)) {
         if (raw.empty())
             continue;
+        cardText += raw + '\n';
         const std::optional<ContentLine> line = Split(raw);
         if (!line) {
             if (card && problem.empty())
@@ -287,8 +292,11 @@ VcardReadResult ReadVcards(std::string_view text)
                 result.problems.push_back({card->uid, "a card without END:VCARD"});
             card = ExchangeContact{};
             problem.clear();
+            cardText = raw + '\n';
             result.readable = true;
         } else if (line->name == "END" && Upper(line->value) == "VCARD" && card) {
+            if (problem.empty() && card->uid.empty())
+                card->uid = MadeUid(cardText, madeUids);
             if (problem.empty())
                 result.contacts.push_back(std::move(*card));
             else

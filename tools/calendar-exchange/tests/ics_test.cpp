@@ -273,6 +273,9 @@ TEST(IcsRead, ReportsWhatTheDeviceCannotHoldAndTakesTheRest)
         {"rdates", "DTSTART;VALUE=DATE:20260101\r\nRDATE;VALUE=DATE:20260301\r\n", "RDATE"},
         {"nostart", "", "no DTSTART"},
         {"badline", "DTSTART:20260701T090000\r\nDTEND:2026XX01\r\n", "unreadable line"},
+        {"month47", "DTSTART;VALUE=DATE:20260302\r\nDTEND;VALUE=DATE:18244764\r\n", "unreadable DTEND"},
+        {"hour99", "DTSTART:20260701T990000\r\n", "unreadable DTSTART"},
+        {"until", "DTSTART:20260701T090000\r\nRRULE:FREQ=DAILY;UNTIL=20261341\r\n", "unreadable UNTIL"},
     };
     std::string body = Event("fine", "DTSTART:20260701T090000\r\nRRULE:FREQ=DAILY\r\n");
     for (const Case& c : cases)

@@ -43,6 +43,8 @@ TEST(Vcard, RoundTripsEveryField)
     EXPECT_TRUE(r.problems.empty());
     ASSERT_EQ(2u, r.contacts.size());
     EXPECT_EQ(Kim(), r.contacts[0]);
+    EXPECT_FALSE(r.contacts[1].uid.empty());                 // a card without UID is given one
+    lee.uid = r.contacts[1].uid;
     EXPECT_EQ(lee, r.contacts[1]);
     EXPECT_NE(std::string::npos, text.find("BDAY;X-NOONLIT-LUNAR=TRUE:1958-03-12"));
 }
@@ -58,6 +60,21 @@ TEST(Vcard, ReadsOtherProgramsTypesAndGroups)
     EXPECT_EQ("a@b.example", r.contacts[0].email1);
     EXPECT_EQ((ExchangeDate{1980, 2, 29}), r.contacts[0].birthday);
     EXPECT_FALSE(r.contacts[0].birthdayLunar);
+}
+
+// Cards without UID (as many programs write them) keep UIDs of their own, the same on every
+// read, so that an import neither takes one for another nor adds them again.
+TEST(Vcard, GivesCardsWithoutUidUidsOfTheirOwn)
+{
+    const std::string card = "BEGIN:VCARD\nVERSION:3.0\nN:박;민수\nEND:VCARD\n";
+    const std::string text = card + card + "BEGIN:VCARD\nN:최;지우\nEND:VCARD\n";
+    const VcardReadResult r = ReadVcards(text);
+    ASSERT_EQ(3u, r.contacts.size());
+    EXPECT_FALSE(r.contacts[0].uid.empty());
+    EXPECT_NE(r.contacts[0].uid, r.contacts[1].uid);
+    EXPECT_NE(r.contacts[0].uid, r.contacts[2].uid);
+    EXPECT_EQ(r.contacts, ReadVcards(text).contacts);
+    EXPECT_EQ(r.contacts, ReadVcards(WriteVcards(r.contacts)).contacts);
 }
 
 TEST(Vcard, ReportsCutAndUnreadableCards)
