@@ -63,7 +63,7 @@ void ThirtyKoreanLinesWithImages(benchmark::State& state)
     Gdi::SetDcRecorder(target.dc, drawn);
     paint();
     Gdi::SetDcRecorder(target.dc, nullptr);
-    PixelLimit::Report(state, paintUs, PixelLimit::Microseconds(*drawn, 240, 30 * 16));
+    PixelLimit::Report(state, paintUs, *drawn, 240, 30 * 16);
     ImageList_Destroy(marks);
     ImageList_Destroy(bullets);
 }

@@ -304,7 +304,7 @@ void PaintThirtyAppointments(benchmark::State& state)
     RECT client {};
     GetClientRect(host.item, &client);
     if (drawn)
-        PixelLimit::Report(state, paintUs, PixelLimit::Microseconds(*drawn, client.right, client.bottom));
+        PixelLimit::Report(state, paintUs, *drawn, client.right, client.bottom);
 }
 BENCHMARK(PaintThirtyAppointments)->Unit(benchmark::kMicrosecond);
 
