@@ -1,9 +1,9 @@
 // bench/gdi/pixel_limit.h: the pixel limit of a recorded paint: its surface filled once, and the
 // same glyphs and image rectangles that the paint drew put into it over whole rows (glyphs
 // blended as black text, images copied). A paint's time over this limit is its overhead.
-// The limit blends with an exact divide-free quotient in 16-bit vector lanes (eight channels, two
-// pixels, per operation; the baseline x86-64 instruction set has them); the plain loop beside it
-// (three integer divides per pixel) is the figure that paints were first measured against.
+// The limit blends with an exact divide-free quotient in 16-bit SSE2 lanes (four pixels per step;
+// the baseline x86-64 instruction set has them); the plain loop beside it (three divides by 255
+// per pixel) is the figure that paints were first measured against.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,10 @@
 #include <cstring>
 #include <iterator>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -57,28 +61,34 @@ inline void BlendPlain(uint32_t* out, const uint8_t* a, int count)
     }
 }
 
-using U8x8 = uint8_t __attribute__((vector_size(8)));
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-
-// Channels D moved toward black by ALPHA: d - q with v = d * a and q = (v + 1 + (v >> 8)) >> 8,
-// which is v / 255 (truncated) for every v up to 255 * 255.
-inline U16x8 TowardBlack(U16x8 d, U16x8 alpha)
+#if defined(__SSE2__)
+// Channels D (16-bit lanes) moved toward black by ALPHA: d - q with v = d * a and
+// q = (v + 1 + (v >> 8)) >> 8, which is v / 255 (truncated) for every v up to 255 * 255.
+inline __m128i TowardBlack(__m128i d, __m128i alpha)
 {
-    const U16x8 v = d * alpha;
-    return d - ((v + 1 + (v >> 8)) >> 8);
+    const __m128i v = _mm_mullo_epi16(d, alpha);
+    return _mm_sub_epi16(d, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8));
 }
+#endif
 
-// The same blend, exact and without a divide, two pixels per step in 16-bit lanes.
+// The same blend, exact and without a divide, four pixels per step in 16-bit lanes.
 inline void BlendVector(uint32_t* out, const uint8_t* a, int count)
 {
     int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        U8x8 bytes;
-        std::memcpy(&bytes, out + i, 8);
-        const U16x8 alpha {a[i], a[i], a[i], a[i], a[i + 1], a[i + 1], a[i + 1], a[i + 1]};
-        bytes = __builtin_convertvector(TowardBlack(__builtin_convertvector(bytes, U16x8), alpha), U8x8);
-        std::memcpy(out + i, &bytes, 8);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        uint32_t four;
+        std::memcpy(&four, a + i, sizeof four);
+        __m128i alpha = _mm_cvtsi32_si128(static_cast<int>(four));
+        alpha = _mm_unpacklo_epi8(alpha, alpha);
+        alpha = _mm_unpacklo_epi16(alpha, alpha);
+        const __m128i low = TowardBlack(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(alpha, zero));
+        const __m128i high = TowardBlack(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(alpha, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
     }
+#endif
     for (; i < count; ++i) {
         uint32_t r = 0;
         for (int shift = 0; shift < 24; shift += 8) {
