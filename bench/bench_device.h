@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -87,6 +88,18 @@ inline std::filesystem::path StartNewDevice(const std::string& name)
     const std::filesystem::path folder = FolderOf(name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    // The folder goes when the benchmark program ends, however its benchmarks left it.
+    static std::vector<std::filesystem::path>* made = [] {
+        auto* list = new std::vector<std::filesystem::path>;
+        std::atexit([] {
+            std::error_code ec;
+            for (const std::filesystem::path& f : *made)
+                std::filesystem::remove_all(f, ec);
+        });
+        return list;
+    }();
+    if (std::find(made->begin(), made->end(), folder) == made->end())
+        made->push_back(folder);
     return StartDevice(folder) ? folder : std::filesystem::path();
 }
 
