@@ -198,8 +198,8 @@ public:
         m_width = area.right - area.left;
         m_used = area.left;
         m_size = static_cast<size_t>(m_width) * (area.bottom - area.top);
-        if (m_cells.size() < m_size)
-            m_cells.resize(m_size);
+        if (m_cells.size() < m_size || m_cells.size() > std::max(m_size, kKept))
+            m_cells = std::vector<uint8_t>(m_size);   // a large strip's memory is not kept
     }
     // Adds the WIDTH x HEIGHT coverage at (x, y); false, adding nothing, when a pixel of it with
     // coverage meets one already gathered.
@@ -247,6 +247,7 @@ public:
     }
 
 private:
+    static constexpr size_t kKept = 256 * 1024;
     RECT m_area {};
     int m_width = 0;
     int m_used = 0;                            // right edge of what was gathered

@@ -3,6 +3,7 @@
 // glyphs sit on the baseline at the cell's top + ascent.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -53,6 +54,19 @@ struct PlacedGlyph {
     bool underlined;
 };
 
+// What DrawLine reuses from line to line (its callers hold Gdi::Lock()); never destroyed, so a
+// drawing thread that outlives the end of the process finds it whole.
+struct LineScratch {
+    std::vector<PlacedGlyph> glyphs;
+    CoverageStrip strip;
+};
+
+LineScratch& Scratch()
+{
+    static LineScratch* scratch = new LineScratch;
+    return *scratch;
+}
+
 // Draws one line with its cell's top-left at device (x, y); records it. The glyphs' coverage
 // inside the clip is gathered into one strip and blended row by row.
 void DrawLine(Canvas& canvas, int x, int y, std::u16string_view text, const LineStyle& style,
@@ -61,7 +75,7 @@ void DrawLine(Canvas& canvas, int x, int y, std::u16string_view text, const Line
     Dc& dc = canvas.Context();
     const LOGFONTW& lf = FontOf(dc);
     FontFace& face = FontFace::For(lf);
-    static std::vector<PlacedGlyph> glyphs;   // kept between calls, which hold Gdi::Lock()
+    std::vector<PlacedGlyph>& glyphs = Scratch().glyphs;
     glyphs.clear();
     const int baseline = y + face.Ascent();
     int pen = x;
@@ -80,7 +94,7 @@ void DrawLine(Canvas& canvas, int x, int y, std::u16string_view text, const Line
     if (dc.state.bkMode == OPAQUE)
         canvas.FillDevice(cell, PixelOf(dc.state.bkColor));
     const uint32_t color = PixelOf(dc.state.textColor);
-    static CoverageStrip strip;
+    CoverageStrip& strip = Scratch().strip;
     const RECT area = dc.surface ? Intersect(inked, canvas.Clip()) : RECT {};
     const bool blend = !IsEmpty(area);
     if (blend)
