@@ -284,7 +284,7 @@ void RefreshQueryWithNothingPending(benchmark::State& state)
 BENCHMARK(RefreshQueryWithNothingPending);
 
 // Beside it the paint's pixel limit: the item's surface filled and the glyphs and images of one
-// recorded paint put into it by plain loops (x_limit is the ratio).
+// recorded paint put into it, glyphs blended in vector lanes (x_limit is the ratio).
 void PaintThirtyAppointments(benchmark::State& state)
 {
     Host& host = TheHost();
