@@ -2,10 +2,10 @@
 // one or two alarm lines.
 #include "item/alarm_panel.h"
 
-#include "device/base/wide_format.h"
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
 #include "device/reg/registry.h"
+#include "device/windows.h"
 #include "item/entry/today_settings.h"
 #include "item/program_launch.h"
 #include "settings/envfile/env_file.h"

@@ -3,8 +3,8 @@
 // the days since or until that base date.
 #include "item/anniversary_lines.h"
 
-#include "device/base/wide_format.h"
 #include "device/gdi/gdi_api.h"
+#include "device/windows.h"
 #include "item/appointment_lines.h"
 #include "item/fit_text.h"
 #include "item/hot_spot.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "device/base/wide_format.h"
 #include "device/gdi/gdi_api.h"
+#include "device/windows.h"
 #include "item/fit_text.h"
 #include "item/hot_spot.h"
 #include "item/pim_link.h"

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "device/base/wide_format.h"
 #include "device/sys/shared_memory.h"
 #include "device/win/window_api.h"
+#include "device/windows.h"
 #include "item/entry/today_settings.h"
 #include "item/program_launch.h"
 #include "pimvale/nodes.h"

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "device/base/wide_format.h"
 #include "device/fs/file_api.h"
 #include "device/gdi/gdi_api.h"
 #include "device/sys/module.h"
@@ -14,6 +13,7 @@
 #include "device/ui/dialog.h"
 #include "device/ui/shell_chrome.h"
 #include "device/win/window_api.h"
+#include "device/windows.h"
 #include "item/entry/today_settings.h"
 #include "item/fit_text.h"
 #include "item/program_launch.h"

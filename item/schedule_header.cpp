@@ -2,8 +2,8 @@
 // the date with its weekday mark and the lunar date) and the battery gauge beside it.
 #include "item/schedule_panel.h"
 
-#include "device/base/wide_format.h"
 #include "device/gdi/gdi_api.h"
+#include "device/windows.h"
 #include "item/entry/today_settings.h"
 #include "item/fit_text.h"
 #include "pimvale/calendar.h"

@@ -3,8 +3,8 @@
 // asks for it), then the reminder, private and note marks while they fit.
 #include "item/task_lines.h"
 
-#include "device/base/wide_format.h"
 #include "device/gdi/gdi_api.h"
+#include "device/windows.h"
 #include "item/appointment_lines.h"
 #include "item/fit_text.h"
 #include "item/hot_spot.h"

@@ -1,9 +1,9 @@
 // item/weather_panel.cpp: the weather strip, its taps, the re-read and the automatic update.
 #include "item/weather_panel.h"
 
-#include "device/base/wide_format.h"
 #include "device/gdi/gdi_api.h"
 #include "device/win/window_api.h"
+#include "device/windows.h"
 #include "item/entry/today_settings.h"
 #include "item/fit_text.h"
 #include "item/layout.h"

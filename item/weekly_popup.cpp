@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "device/base/wide_format.h"
 #include "device/gdi/gdi_api.h"
 #include "device/ui/commctrl.h"
 #include "device/ui/dialog.h"
 #include "device/ui/shell_chrome.h"
 #include "device/win/window_api.h"
+#include "device/windows.h"
 #include "item/entry/today_settings.h"
 #include "item/weather_panel.h"
 

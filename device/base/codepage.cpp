@@ -8,6 +8,7 @@
 
 #include <iconv.h>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 
@@ -257,7 +258,7 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
     try {
         text = page == Page::Utf8 ? DecodeUtf8(source, strict) : DecodeCp949(source, strict);
     } catch (...) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(0);
     }
     if (!text)
         return Fail(ERROR_NO_UNICODE_TRANSLATION);
@@ -300,7 +301,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
         else
             bytes = EncodeCp949(source, lpDefaultChar ? *lpDefaultChar : '?', usedDefault);
     } catch (...) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(0);
     }
     if (!bytes)
         return Fail(ERROR_NO_UNICODE_TRANSLATION);

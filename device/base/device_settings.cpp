@@ -10,12 +10,6 @@
 #include <charconv>
 #include <mutex>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "device/base/device_folder.h"
 #include "device/base/mapped_record.h"
 #include "device/base/store.h"
@@ -24,9 +18,11 @@ namespace {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS device_setting (name TEXT PRIMARY KEY, value TEXT NOT NULL)";
-constexpr uint32_t kMagic = 0x54534C4E;   // 'NLST'
 
 struct SequenceRecord {
+    static constexpr const char* kFile = "settings";
+    static constexpr uint32_t kMagic = 0x54534C4E;   // 'NLST'
+
     uint32_t magic;
     std::atomic<uint32_t> sequence;
 };
@@ -34,9 +30,7 @@ struct SequenceRecord {
 // The mapped record; nullptr when it cannot be had.
 SequenceRecord* SequenceOfDevice()
 {
-    static MappedRecord* sequence = new MappedRecord("settings", sizeof(SequenceRecord), kMagic,
-                                                     [](void*) {});
-    return static_cast<SequenceRecord*>(sequence->Get());
+    return SharedRecord<SequenceRecord>();
 }
 
 void BumpSequence()

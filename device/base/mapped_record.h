@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <type_traits>
 
 class MappedRecord {
 public:
@@ -45,3 +46,22 @@ private:
     void* m_map = nullptr;
     bool m_hookAdded = false;
 };
+
+// The mapped record of type RECORD, one per process, made on first use and never unmapped by
+// the process itself (rule 3 above still holds). RECORD is a standard-layout struct that starts
+// with its uint32_t magic and names its file and magic:
+//   static constexpr const char* kFile = "clock";
+//   static constexpr uint32_t kMagic = 0x4B434C4E;
+// and may give `static void Init(RECORD&)` for a new record (a new file is all zeros but the
+// magic). nullptr when run/kFile cannot be made or mapped.
+template<typename Record>
+Record* SharedRecord()
+{
+    static_assert(std::is_standard_layout_v<Record> && offsetof(Record, magic) == 0);
+    static MappedRecord* mapped =
+        new MappedRecord(Record::kFile, sizeof(Record), Record::kMagic, [](void* record) {
+            if constexpr (requires(Record& r) { Record::Init(r); })
+                Record::Init(*static_cast<Record*>(record));
+        });
+    return static_cast<Record*>(mapped->Get());
+}

@@ -29,19 +29,19 @@ bool s_hookAdded = false;           // guarded by Store::Lock()
 //   4      4    reserved
 //   8      8    commits of every process of the device, bumped after each
 struct CommitRecord {
+    static constexpr const char* kFile = "commits";
+    static constexpr uint32_t kMagic = 0x4D434C4E;   // 'NLCM'
+
     uint32_t magic;
     uint32_t reserved;
     std::atomic<uint64_t> commits;
 };
-constexpr uint32_t kCommitMagic = 0x4D434C4E;   // 'NLCM'
 
 std::atomic<uint64_t> s_localWrites {0};
 
 CommitRecord* Commits()
 {
-    static MappedRecord* record =
-        new MappedRecord("commits", sizeof(CommitRecord), kCommitMagic, [](void*) {});
-    return static_cast<CommitRecord*>(record->Get());
+    return SharedRecord<CommitRecord>();
 }
 
 // After a commit of this process; also counts it as a local write.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/db/catalog.h"
@@ -422,8 +423,8 @@ CEOID WINAPI CeCreateDatabaseEx(PCEGUID pguid, CEDBASEINFO* pInfo)
     try {
         std::scoped_lock lock(Kernel::Lock());
         return CreateDatabase(*pInfo);
-    } catch (const std::bad_alloc&) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, CEOID(0));
+    } catch (...) {
+        return FailedAtEdge(CEOID(0));
     }
 }
 
@@ -435,8 +436,8 @@ HANDLE WINAPI CeOpenDatabaseEx(PCEGUID pguid, PCEOID poid, LPWSTR lpszName, CEPR
     try {
         std::scoped_lock lock(Kernel::Lock());
         return OpenDatabase(poid, lpszName, propid, dwFlags, pRequest);
-    } catch (const std::bad_alloc&) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, INVALID_HANDLE_VALUE);
+    } catch (...) {
+        return FailedAtEdge(INVALID_HANDLE_VALUE);
     }
 }
 
@@ -449,8 +450,8 @@ CEOID WINAPI CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwVa
         if (!handle)
             return Fail(ERROR_INVALID_HANDLE, CEOID(0));
         return SeekDatabase(*handle, dwSeekType, dwValue, wNumVals, lpdwIndex);
-    } catch (const std::bad_alloc&) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, CEOID(0));
+    } catch (...) {
+        return FailedAtEdge(CEOID(0));
     }
 }
 
@@ -471,8 +472,8 @@ CEOID WINAPI CeReadRecordPropsEx(HANDLE hDatabase, DWORD dwFlags, LPWORD lpcProp
         if (!handle)
             return Fail(ERROR_INVALID_HANDLE, CEOID(0));
         return ReadRecord(*handle, dwFlags, lpcPropID, rgPropID, lplpBuffer, lpcbBuffer);
-    } catch (const std::bad_alloc&) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, CEOID(0));
+    } catch (...) {
+        return FailedAtEdge(CEOID(0));
     }
 }
 
@@ -492,8 +493,8 @@ CEOID WINAPI CeWriteRecordProps(HANDLE hDatabase, CEOID oidRecord, WORD cPropID,
         if (cPropID == 0 || !rgPropVal)
             return Fail(ERROR_INVALID_PARAMETER, CEOID(0));
         return WriteRecord(*handle, oidRecord, cPropID, rgPropVal);
-    } catch (const std::bad_alloc&) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, CEOID(0));
+    } catch (...) {
+        return FailedAtEdge(CEOID(0));
     }
 }
 
@@ -505,8 +506,8 @@ BOOL WINAPI CeDeleteRecord(HANDLE hDatabase, CEOID oidRecord)
         if (!handle)
             return Fail(ERROR_INVALID_HANDLE, FALSE);
         return DeleteRecord(*handle, oidRecord);
-    } catch (const std::bad_alloc&) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, FALSE);
+    } catch (...) {
+        return FailedAtEdge(FALSE);
     }
 }
 
@@ -517,8 +518,8 @@ BOOL WINAPI CeDeleteDatabaseEx(PCEGUID pguid, CEOID oid)
     try {
         std::scoped_lock lock(Kernel::Lock());
         return DeleteDatabase(oid);
-    } catch (const std::bad_alloc&) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, FALSE);
+    } catch (...) {
+        return FailedAtEdge(FALSE);
     }
 }
 
@@ -534,8 +535,8 @@ BOOL WINAPI CeOidGetInfoEx(PCEGUID pguid, CEOID oid, CEOIDINFO* poidInfo)
     try {
         std::scoped_lock lock(Kernel::Lock());
         return OidGetInfo(oid, *poidInfo);
-    } catch (const std::bad_alloc&) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY, FALSE);
+    } catch (...) {
+        return FailedAtEdge(FALSE);
     }
 }
 

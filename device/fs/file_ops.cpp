@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "device/base/api_edge.h"
 #include "device/base/codepage.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -169,7 +170,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR lpFileName)
     try {
         return DeleteFileImpl(lpFileName);
     } catch (...) {
-        return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(FALSE);
     }
 }
 
@@ -178,7 +179,7 @@ BOOL WINAPI CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bF
     try {
         return CopyFileImpl(lpExistingFileName, lpNewFileName, bFailIfExists);
     } catch (...) {
-        return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(FALSE);
     }
 }
 
@@ -187,7 +188,7 @@ BOOL WINAPI MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName)
     try {
         return MoveFileImpl(lpExistingFileName, lpNewFileName);
     } catch (...) {
-        return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(FALSE);
     }
 }
 
@@ -205,7 +206,7 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES)
             return FailWith(FileErrorFromErrno(errno));
         return TRUE;
     } catch (...) {
-        return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(FALSE);
     }
 }
 
@@ -226,7 +227,7 @@ BOOL WINAPI RemoveDirectoryW(LPCWSTR lpPathName)
             return FailWith(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : FileErrorFromErrno(errno));
         return TRUE;
     } catch (...) {
-        return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(FALSE);
     }
 }
 
@@ -245,8 +246,7 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName)
         }
         return AttributesOf(*path, st);
     } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return INVALID_FILE_ATTRIBUTES;
+        return FailedAtEdge(INVALID_FILE_ATTRIBUTES);
     }
 }
 
@@ -268,6 +268,6 @@ BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, PULARGE_INTEGER lpFreeB
             lpTotalNumberOfFreeBytes->QuadPart = space.free;
         return TRUE;
     } catch (...) {
-        return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(FALSE);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "device/base/api_edge.h"
 #include "device/base/codepage.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -138,7 +139,7 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileDa
     try {
         return FindFirstImpl(lpFileName, lpFindFileData);
     } catch (...) {
-        return FailFind(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(INVALID_HANDLE_VALUE);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/canvas.h"
@@ -238,7 +239,7 @@ void RecordFill(Canvas& canvas, const RECT& rect, std::optional<COLORREF> color)
 } // namespace
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -247,10 +248,12 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
         *lppt = dc->state.position;
     dc->state.position = POINT {x, y};
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -259,10 +262,12 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y)
     DrawPolyline(*dc, points, 2);
     dc->state.position = POINT {x, y};
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -272,10 +277,12 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt)
         return FALSE;
     }
     return DrawPolyline(*dc, apt, cpt) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -307,11 +314,13 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
         RecordLine(c, device, p);
     }
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 // An ellipse inside the rectangle: outline with the pen, inside with the brush.
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -337,10 +346,12 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
         }
     }
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hDC);
     if (!dc)
@@ -362,10 +373,12 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     canvas.FillDevice(rc, PixelOf(*color));
     RecordFill(canvas, rc, color);
     return 1;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -375,10 +388,12 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
         return FALSE;
     }
     return Blit(*dc, x, y, w, h, nullptr, 0, 0, 0, 0, rop) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -389,10 +404,12 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
         return CLR_INVALID;
     canvas.Put(p.x, p.y, PixelOf(color));
     return color & 0xFFFFFF;
+} catch (...) {
+    return FailedAtEdge<COLORREF>(CLR_INVALID);
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -402,11 +419,13 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
     if (!canvas.Visible(p.x, p.y))
         return CLR_INVALID;
     return ColorOf(canvas.Get(p.x, p.y));
+} catch (...) {
+    return FailedAtEdge<COLORREF>(CLR_INVALID);
 }
 
 // A dotted outline drawn by inverting: drawing it twice restores the pixels.
 BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hDC);
     if (!dc || !lprc)
@@ -422,16 +441,20 @@ BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc)
         canvas.MixPixel(r.right - 1, y, 0, R2_NOT);
     }
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
-{
+try {
     return StretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
                        int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dst = FindDc(hdcDest);
     if (!dst)
@@ -442,12 +465,14 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
         return FALSE;
     }
     return Blit(*dst, xDest, yDest, wDest, hDest, src, xSrc, ySrc, wSrc, hSrc, rop) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 // Copies (and stretches) from a context or a bitmap, leaving out pixels of the transparent colour.
 BOOL WINAPI TransparentImage(HDC hdcDest, int xDest, int yDest, int wDest, int hDest,
                              HANDLE hSrc, int xSrc, int ySrc, int wSrc, int hSrcHeight, COLORREF transparent)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dst = FindDc(hdcDest);
     if (!dst)
@@ -492,4 +517,6 @@ BOOL WINAPI TransparentImage(HDC hdcDest, int xDest, int yDest, int wDest, int h
         canvas.Record(std::move(blit));
     }
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
@@ -183,7 +184,7 @@ std::optional<COLORREF> BrushColor(HBRUSH brush)
 using namespace Gdi;
 
 HDC WINAPI CreateCompatibleDC(HDC hdc)
-{
+try {
     std::scoped_lock lock(Lock());
     if (hdc && !FindDc(hdc))
         return nullptr;
@@ -193,18 +194,22 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
     dc->surface = Find<Bitmap>(dc->state.bitmap)->surface;
     dc->systemClip = RECT {0, 0, 1, 1};
     return static_cast<HDC>(Insert(std::move(dc)));
+} catch (...) {
+    return FailedAtEdge<HDC>(nullptr);
 }
 
 BOOL WINAPI DeleteDC(HDC hdc)
-{
+try {
     std::scoped_lock lock(Lock());
     if (!FindDc(hdc))
         return FALSE;
     return Remove(hdc) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
-{
+try {
     std::scoped_lock lock(Lock());
     if (hdc && !FindDc(hdc))
         return nullptr;
@@ -215,11 +220,13 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->surface = std::make_shared<Surface>(std::max(cx, 1), std::max(cy, 1), 0);
     return static_cast<HBITMAP>(Insert(std::move(bitmap)));
+} catch (...) {
+    return FailedAtEdge<HBITMAP>(nullptr);
 }
 
 // 32-bit rows top to bottom (lpBits may be null: black); other depths are given as 32-bit.
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
-{
+try {
     (void)nPlanes;
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, nWidth, nHeight);
     if (bitmap && lpBits && nBitCount == 32) {
@@ -230,13 +237,15 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
             s.Data()[i] &= 0xFFFFFF;
     }
     return bitmap;
+} catch (...) {
+    return FailedAtEdge<HBITMAP>(nullptr);
 }
 
 // 32-bit sections only; the bits are the bitmap's pixels, rows top to bottom whatever the
 // sign of biHeight.
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                 HANDLE hSection, DWORD offset)
-{
+try {
     (void)usage;
     (void)hSection;
     (void)offset;
@@ -252,10 +261,12 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
         *ppvBits = Find<Bitmap>(bitmap)->surface->Data();
     }
     return bitmap;
+} catch (...) {
+    return FailedAtEdge<HBITMAP>(nullptr);
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index)
-{
+try {
     std::scoped_lock lock(Lock());
     if (!FindDc(hdc))
         return 0;
@@ -274,35 +285,43 @@ int WINAPI GetDeviceCaps(HDC hdc, int index)
     case LOGPIXELSY:    return 96;
     }
     return 0;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 HGDIOBJ WINAPI GetStockObject(int i)
-{
+try {
     if (i < WHITE_BRUSH || i > NULL_PEN) {
         if (i != SYSTEM_FONT)
             return nullptr;
     }
     return Stock(i);
+} catch (...) {
+    return FailedAtEdge<HGDIOBJ>(nullptr);
 }
 
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color)
-{
+try {
     auto pen = std::make_unique<Pen>();
     pen->style = iStyle;
     pen->width = std::max(1, cWidth);
     pen->color = color & 0xFFFFFF;
     return static_cast<HPEN>(Insert(std::move(pen)));
+} catch (...) {
+    return FailedAtEdge<HPEN>(nullptr);
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color)
-{
+try {
     auto brush = std::make_unique<Brush>();
     brush->color = color & 0xFFFFFF;
     return static_cast<HBRUSH>(Insert(std::move(brush)));
+} catch (...) {
+    return FailedAtEdge<HBRUSH>(nullptr);
 }
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf)
-{
+try {
     if (!lplf) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -311,26 +330,32 @@ HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf)
     font->lf = *lplf;
     font->lf.lfFaceName[LF_FACESIZE - 1] = 0;
     return static_cast<HFONT>(Insert(std::move(font)));
+} catch (...) {
+    return FailedAtEdge<HFONT>(nullptr);
 }
 
 HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2)
-{
+try {
     auto region = std::make_unique<Region>();
     region->rect = RECT {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     return static_cast<HRGN>(Insert(std::move(region)));
+} catch (...) {
+    return FailedAtEdge<HRGN>(nullptr);
 }
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect)
-{
+try {
     if (!lprect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     return CreateRectRgn(lprect->left, lprect->top, lprect->right, lprect->bottom);
+} catch (...) {
+    return FailedAtEdge<HRGN>(nullptr);
 }
 
 int WINAPI GetObjectW(HGDIOBJ h, int c, LPVOID pv)
-{
+try {
     std::scoped_lock lock(Lock());
     Object* object = FindAny(h);
     if (!object) {
@@ -361,10 +386,12 @@ int WINAPI GetObjectW(HGDIOBJ h, int c, LPVOID pv)
     }
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ h)
-{
+try {
     std::scoped_lock lock(Lock());
     Object* object = FindAny(h);
     if (!object) {
@@ -380,10 +407,12 @@ DWORD WINAPI GetObjectType(HGDIOBJ h)
     case Kind::Dc:     return static_cast<Dc*>(object)->memory ? OBJ_MEMDC : OBJ_DC;
     default:           return 0;
     }
+} catch (...) {
+    return FailedAtEdge<DWORD>(0);
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     Object* object = FindAny(h);
@@ -414,10 +443,12 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+} catch (...) {
+    return FailedAtEdge<HGDIOBJ>(nullptr);
 }
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
-{
+try {
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
     if (!dc)
@@ -429,12 +460,14 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
     case OBJ_BITMAP: return dc->state.bitmap;
     }
     return nullptr;
+} catch (...) {
+    return FailedAtEdge<HGDIOBJ>(nullptr);
 }
 
 // A selected object may be deleted; the context keeps what it needs (pixels are shared) and
 // draws with defaults where the object is gone.
 BOOL WINAPI DeleteObject(HGDIOBJ ho)
-{
+try {
     std::scoped_lock lock(Lock());
     Object* object = FindAny(ho);
     if (!object || object->GetKind() == Kind::Dc || object->GetKind() == Kind::Icon ||
@@ -445,11 +478,13 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
     if (object->stock)
         return TRUE;
     return Remove(ho) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 // Pocket PC's default scheme.
 COLORREF WINAPI GetSysColor(int nIndex)
-{
+try {
     switch (nIndex) {
     case COLOR_SCROLLBAR:       return RGB(192, 192, 192);
     case COLOR_BACKGROUND:      return RGB(255, 255, 255);
@@ -476,9 +511,13 @@ COLORREF WINAPI GetSysColor(int nIndex)
     case COLOR_STATICTEXT:      return RGB(0, 0, 0);
     }
     return RGB(0, 0, 0);
+} catch (...) {
+    return FailedAtEdge<COLORREF>(CLR_INVALID);
 }
 
 HBRUSH WINAPI GetSysColorBrush(int nIndex)
-{
+try {
     return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(nIndex + 1));
+} catch (...) {
+    return FailedAtEdge<HBRUSH>(nullptr);
 }

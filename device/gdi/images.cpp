@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/canvas.h"
@@ -115,13 +116,15 @@ int AddImages(ImageList& list, const Surface& source, IsTransparent isTransparen
 } // namespace
 
 HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName)
-{
+try {
     std::scoped_lock lock(Lock());
     return BitmapFromResource(hInstance, lpBitmapName, 0, 0);
+} catch (...) {
+    return FailedAtEdge<HBITMAP>(nullptr);
 }
 
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad)
-{
+try {
     std::scoped_lock lock(Lock());
     if (fuLoad & LR_LOADFROMFILE) {
         SetLastError(ERROR_NOT_SUPPORTED);  // files are decoded by the image decoder
@@ -133,6 +136,8 @@ HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int c
         return IconFromResource(hInst, name, cx, cy);
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
+} catch (...) {
+    return FailedAtEdge<HANDLE>(nullptr);
 }
 
 HICON CreateIconFromArt(const PixelArt& art, int cx, int cy)
@@ -142,14 +147,16 @@ HICON CreateIconFromArt(const PixelArt& art, int cx, int cy)
 }
 
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName)
-{
+try {
     std::scoped_lock lock(Lock());
     return IconFromResource(hInstance, lpIconName, 0, 0);
+} catch (...) {
+    return FailedAtEdge<HICON>(nullptr);
 }
 
 BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
                        UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags)
-{
+try {
     (void)istepIfAniCur;
     std::scoped_lock lock(Lock());
     Dc* dc = FindDc(hdc);
@@ -176,25 +183,31 @@ BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, i
     }
     RecordImage(canvas, icon->name, -1, RECT {p.x, p.y, p.x + w, p.y + h}, SIZE {iw, ih});
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon)
-{
+try {
     return DrawIconEx(hDC, X, Y, hIcon, 0, 0, 0, nullptr, DI_NORMAL);
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI DestroyIcon(HICON hIcon)
-{
+try {
     std::scoped_lock lock(Lock());
     if (!Find<Icon>(hIcon)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     return Remove(hIcon) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI GetIconInfo(HICON hIcon, ICONINFO* piconinfo)
-{
+try {
     std::scoped_lock lock(Lock());
     Icon* icon = Find<Icon>(hIcon);
     if (!icon || !piconinfo) {
@@ -214,10 +227,12 @@ BOOL WINAPI GetIconInfo(HICON hIcon, ICONINFO* piconinfo)
                            static_cast<HBITMAP>(Insert(std::move(mask))),
                            static_cast<HBITMAP>(Insert(std::move(color)))};
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow)
-{
+try {
     (void)cInitial;
     (void)cGrow;
     if (cx <= 0 || cy <= 0 || cx > 1024 || cy > 1024) {
@@ -229,13 +244,15 @@ HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int cInitial, int
     list->cy = cy;
     list->masked = (flags & ILC_MASK) != 0;
     return static_cast<HIMAGELIST>(Insert(std::move(list)));
+} catch (...) {
+    return FailedAtEdge<HIMAGELIST>(nullptr);
 }
 
 // The bitmap's height is the images' height; CLR_DEFAULT takes the top-left pixel as the mask
 // colour, CLR_NONE makes a list without mask.
 HIMAGELIST WINAPI ImageList_LoadImage(HINSTANCE hi, LPCWSTR lpbmp, int cx, int cGrow,
                                       COLORREF crMask, UINT uType, UINT uFlags)
-{
+try {
     (void)cGrow;
     std::scoped_lock lock(Lock());
     if (uType != IMAGE_BITMAP || (uFlags & LR_LOADFROMFILE) || cx <= 0) {
@@ -256,11 +273,13 @@ HIMAGELIST WINAPI ImageList_LoadImage(HINSTANCE hi, LPCWSTR lpbmp, int cx, int c
     uint32_t key = crMask == CLR_DEFAULT ? surface->Get(0, 0) : PixelOf(crMask);
     AddImages(*list, *surface, [key](int, int, uint32_t pixel) { return pixel == key; });
     return static_cast<HIMAGELIST>(Insert(std::move(list)));
+} catch (...) {
+    return FailedAtEdge<HIMAGELIST>(nullptr);
 }
 
 // White pixels of the mask bitmap are transparent.
 int WINAPI ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask)
-{
+try {
     std::scoped_lock lock(Lock());
     ImageList* list = Find<ImageList>(himl);
     Bitmap* image = Find<Bitmap>(hbmImage);
@@ -275,10 +294,12 @@ int WINAPI ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask)
     return AddImages(*list, *image->surface, [&](int x, int y, uint32_t) {
         return maskSurface && maskSurface->Contains(x, y) && maskSurface->Get(x, y) != 0;
     });
+} catch (...) {
+    return FailedAtEdge<int>(-1);
 }
 
 int WINAPI ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask)
-{
+try {
     std::scoped_lock lock(Lock());
     ImageList* list = Find<ImageList>(himl);
     Bitmap* image = Find<Bitmap>(hbmImage);
@@ -290,10 +311,12 @@ int WINAPI ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMas
         list->name = image->name;
     uint32_t key = crMask == CLR_DEFAULT ? image->surface->Get(0, 0) : PixelOf(crMask);
     return AddImages(*list, *image->surface, [key](int, int, uint32_t pixel) { return pixel == key; });
+} catch (...) {
+    return FailedAtEdge<int>(-1);
 }
 
 int WINAPI ImageList_AddIcon(HIMAGELIST himl, HICON hicon)
-{
+try {
     std::scoped_lock lock(Lock());
     ImageList* list = Find<ImageList>(himl);
     Icon* icon = Find<Icon>(hicon);
@@ -315,12 +338,14 @@ int WINAPI ImageList_AddIcon(HIMAGELIST himl, HICON hicon)
     }
     list->images.push_back(std::move(image));
     return static_cast<int>(list->images.size()) - 1;
+} catch (...) {
+    return FailedAtEdge<int>(-1);
 }
 
 // Transparent pixels show what is below unless the list has a background colour and the draw
 // is ILD_NORMAL; ILD_MASK draws the mask (black image, white transparent).
 BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle)
-{
+try {
     std::scoped_lock lock(Lock());
     ImageList* list = Find<ImageList>(himl);
     Dc* dc = FindDc(hdcDst);
@@ -351,10 +376,12 @@ BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UIN
     RecordImage(canvas, list->name, i, RECT {p.x, p.y, p.x + list->cx, p.y + list->cy},
                 SIZE {list->cx, list->cy});
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 int WINAPI ImageList_GetImageCount(HIMAGELIST himl)
-{
+try {
     std::scoped_lock lock(Lock());
     ImageList* list = Find<ImageList>(himl);
     if (!list) {
@@ -362,10 +389,12 @@ int WINAPI ImageList_GetImageCount(HIMAGELIST himl)
         return 0;
     }
     return static_cast<int>(list->images.size());
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 BOOL WINAPI ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy)
-{
+try {
     std::scoped_lock lock(Lock());
     ImageList* list = Find<ImageList>(himl);
     if (!list || !cx || !cy) {
@@ -375,10 +404,12 @@ BOOL WINAPI ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy)
     *cx = list->cx;
     *cy = list->cy;
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 COLORREF WINAPI ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk)
-{
+try {
     std::scoped_lock lock(Lock());
     ImageList* list = Find<ImageList>(himl);
     if (!list) {
@@ -386,10 +417,12 @@ COLORREF WINAPI ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk)
         return CLR_NONE;
     }
     return std::exchange(list->background, clrBk);
+} catch (...) {
+    return FailedAtEdge<COLORREF>(CLR_INVALID);
 }
 
 BOOL WINAPI ImageList_Remove(HIMAGELIST himl, int i)
-{
+try {
     std::scoped_lock lock(Lock());
     ImageList* list = Find<ImageList>(himl);
     if (!list || i >= static_cast<int>(list->images.size())) {
@@ -401,14 +434,18 @@ BOOL WINAPI ImageList_Remove(HIMAGELIST himl, int i)
     else
         list->images.erase(list->images.begin() + i);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI ImageList_Destroy(HIMAGELIST himl)
-{
+try {
     std::scoped_lock lock(Lock());
     if (!Find<ImageList>(himl)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     return Remove(himl) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }

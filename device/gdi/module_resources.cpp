@@ -1,7 +1,6 @@
 // device/gdi/module_resources.cpp: the registry of embedded resources per module.
 #include "device/gdi/module_resources.h"
 
-#include <link.h>
 #include <dlfcn.h>
 
 #include <mutex>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "device/base/device_log.h"
+#include "device/base/program_base.h"
 
 namespace {
 
@@ -38,8 +38,6 @@ Registry& R()
     static Registry* registry = new Registry;
     return *registry;
 }
-
-uintptr_t ProgramBase();
 
 std::string PathOf(const void* address)
 {
@@ -86,23 +84,6 @@ uintptr_t BaseOf(const void* address)
     if (dladdr(address, &info) && info.dli_fbase)
         return reinterpret_cast<uintptr_t>(info.dli_fbase);
     return 0;
-}
-
-int MainProgram(dl_phdr_info* info, size_t, void* out)
-{
-    uintptr_t lowest = UINTPTR_MAX;
-    for (int i = 0; i < info->dlpi_phnum; ++i)
-        if (info->dlpi_phdr[i].p_type == PT_LOAD)
-            lowest = std::min<uintptr_t>(lowest, info->dlpi_phdr[i].p_vaddr);
-    *static_cast<uintptr_t*>(out) = info->dlpi_addr + (lowest == UINTPTR_MAX ? 0 : lowest);
-    return 1;                               // the first object is the program
-}
-
-uintptr_t ProgramBase()
-{
-    uintptr_t base = 0;
-    dl_iterate_phdr(MainProgram, &base);
-    return base;
 }
 
 bool SameName(std::string_view a, std::u16string_view b)

@@ -150,19 +150,10 @@ std::optional<LRESULT> DeliverSend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     }
     if (!target)
         return std::nullopt;
-    auto self = std::make_shared<MessageQueue>(0);
-    auto sent = std::make_shared<SentMessage>();
-    sent->msg = MSG {hwnd, msg, wParam, lParam, 0, {}};
-    sent->sender = self;
-    target->Send(sent);
-    for (;;) {
-        uint64_t seen = self->WakeCount();
-        if (self->IsDone(*sent))
-            return sent->result;
-        if (!IsLocalWindow(hwnd))
-            return 0;                      // destroyed, or its thread went away with it
-        self->Wait(seen, 100);
-    }
+    // The serving thread owns no windows: a queue of its own takes the answer.
+    return User::SendAcrossThreads(*target, std::make_shared<MessageQueue>(0),
+                                   MSG {hwnd, msg, wParam, lParam, 0, {}},
+                                   User::IfGone::AnswerZero);
 }
 
 bool PeerIsSameUser(int fd)

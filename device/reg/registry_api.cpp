@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/base/api_edge.h"
 #include "device/base/winerror.h"
 #include "device/base/wstring.h"
 #include "device/reg/registry_handles.h"
@@ -68,7 +69,7 @@ LONG Guarded(Body body)
     try {
         return body();
     } catch (...) {
-        return ERROR_NOT_ENOUGH_MEMORY;
+        return StatusAtEdge<LONG>(ERROR_NOT_ENOUGH_MEMORY);
     }
 }
 

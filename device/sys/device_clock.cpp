@@ -18,8 +18,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -28,10 +26,13 @@
 
 namespace {
 
-constexpr uint32_t kMagic = 0x4B434C4E;   // 'NLCK'
 constexpr int64_t kUnixEpochTicks = 116444736000000000LL;
 
 struct ClockRecord {
+    static constexpr const char* kFile = "clock";
+    static constexpr uint32_t kMagic = 0x4B434C4E;   // 'NLCK'
+    static void Init(ClockRecord& record);
+
     uint32_t magic;
     std::atomic<uint32_t> sequence;
     uint32_t mode;
@@ -61,20 +62,18 @@ void CopyName(WCHAR* out, const char16_t* name)
     out[i] = 0;
 }
 
-void InitRecord(void* mapped)
+void ClockRecord::Init(ClockRecord& record)
 {
-    auto* record = static_cast<ClockRecord*>(mapped);
-    record->sequence.store(0);
-    record->mode = static_cast<uint32_t>(ClockMode::Host);
-    record->fixedTicks = 0;
-    record->offsetTicks = 0;
-    record->zone = KoreaTimeZone();
+    record.sequence.store(0);
+    record.mode = static_cast<uint32_t>(ClockMode::Host);
+    record.fixedTicks = 0;
+    record.offsetTicks = 0;
+    record.zone = KoreaTimeZone();
 }
 
 ClockRecord* Record()
 {
-    static MappedRecord* clock = new MappedRecord("clock", sizeof(ClockRecord), kMagic, InitRecord);
-    return static_cast<ClockRecord*>(clock->Get());
+    return SharedRecord<ClockRecord>();
 }
 
 struct Snapshot {

@@ -9,6 +9,7 @@
 #include <link.h>
 #include <unistd.h>
 
+#include "device/base/api_edge.h"
 #include "device/base/codepage.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -125,7 +126,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName)
     try {
         return Load(lpLibFileName);
     } catch (...) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge<HMODULE>(nullptr);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "device/base/api_edge.h"
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/base/device_log.h"
@@ -256,7 +257,7 @@ BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSE
     try {
         return Create(lpApplicationName, lpCommandLine, lpProcessInformation);
     } catch (...) {
-        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+        return FailedAtEdge(FALSE);
     }
 }
 

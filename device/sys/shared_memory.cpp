@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "device/base/api_edge.h"
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/base/handle_table.h"
@@ -230,8 +231,7 @@ HANDLE WINAPI CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flPr
     try {
         return Create(hFile, flProtect, dwMaximumSizeHigh, dwMaximumSizeLow, lpName);
     } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        return FailedAtEdge<HANDLE>(nullptr);
     }
 }
 

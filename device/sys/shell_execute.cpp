@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "device/base/api_edge.h"
 #include "device/base/handle_table.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -148,7 +149,8 @@ BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW lpExecInfo)
                          lpExecInfo->lpParameters ? lpExecInfo->lpParameters : u"",
                          lpExecInfo->lpVerb ? lpExecInfo->lpVerb : u""};
         error = Start(std::move(request), 0, process);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        LogEscapedException();
         error = ERROR_NOT_ENOUGH_MEMORY;
     }
     if (error) {

@@ -1,5 +1,6 @@
 // device/testing/device_folder_test.h: the fixture of every test that touches the device. Each
-// test gets its own empty device folder; nothing is shared between tests.
+// test gets its own empty device folder; nothing is shared between tests, and no program of its
+// device outlives it.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "device/base/device_folder.h"
+#include "device/testing/device_programs.h"
 
 class DeviceFolderTest : public testing::Test {
 protected:
@@ -27,6 +29,9 @@ protected:
     }
     void TearDown() override
     {
+        // No program of the test's devices outlives it (a test may have moved to another device).
+        devicetest::EndDevicePrograms(ActiveDeviceFolder());
+        devicetest::EndDevicePrograms(std::filesystem::absolute(m_folder));
         StopDevice();
         // A program of the device that is still ending may write its last log line meanwhile:
         // the removal is tried again rather than failing the test.

@@ -1,5 +1,6 @@
 // COMMDLG.DLL: the common dialogs programs load by name; ChooseColor, GetOpenFileName,
 // GetSaveFileName and CommDlgExtendedError over the dialog layer's common dialogs.
+#include "device/base/api_edge.h"
 #include "device/ui/common_dialogs.h"
 #include "device/ui/file_dialogs.h"
 
@@ -12,7 +13,7 @@ extern "C" __attribute__((visibility("default"))) BOOL ChooseColor(LPCHOOSECOLOR
     try {
         return RunChooseColor(lpcc);
     } catch (...) {
-        return FALSE;
+        return FailedAtEdge(FALSE);
     }
 }
 
@@ -21,7 +22,7 @@ extern "C" __attribute__((visibility("default"))) BOOL GetOpenFileName(LPOPENFIL
     try {
         return GetOpenFileNameW(lpofn);
     } catch (...) {
-        return FALSE;
+        return FailedAtEdge(FALSE);
     }
 }
 
@@ -30,7 +31,7 @@ extern "C" __attribute__((visibility("default"))) BOOL GetSaveFileName(LPOPENFIL
     try {
         return GetSaveFileNameW(lpofn);
     } catch (...) {
-        return FALSE;
+        return FailedAtEdge(FALSE);
     }
 }
 

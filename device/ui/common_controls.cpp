@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "device/base/api_edge.h"
+
 namespace Controls {
 bool RegisterTabControlClass();
 bool RegisterListViewClass();
@@ -22,13 +24,17 @@ bool RegisterAll()
 } // namespace
 
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* lpInitCtrls)
-{
+try {
     if (!lpInitCtrls || lpInitCtrls->dwSize != sizeof(INITCOMMONCONTROLSEX))
         return FALSE;
     return RegisterAll() ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 void WINAPI InitCommonControls()
-{
+try {
     RegisterAll();
+} catch (...) {
+    FailedAtEdge();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "device/base/api_edge.h"
 #include "device/base/device_settings.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -268,7 +269,7 @@ INT_PTR RunModal(HWND hdlg, HWND owner)
 } // namespace
 
 LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+try {
     // An edit of a shell dialog raises the input panel as it takes the focus.
     if (Msg == WM_COMMAND && lParam && (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS))
         NoteEditFocus(reinterpret_cast<HWND>(lParam), HIWORD(wParam) == EN_SETFOCUS);
@@ -284,43 +285,51 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
         }
     }
     return DefaultHandling(hDlg, Msg, wParam, lParam);
+} catch (...) {
+    return FailedAtEdge<LRESULT>(0);
 }
 
 HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, const DialogTemplate* lpTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam)
-{
+try {
     if (!lpTemplate) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     return CreateFromTemplate(hInstance, *lpTemplate, "(indirect)", hWndParent, lpDialogFunc, dwInitParam, false);
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 HWND WINAPI CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                                LPARAM dwInitParam)
-{
+try {
     const DialogTemplate* t = FindDialogTemplate(hInstance, lpTemplateName);
     if (!t) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     return CreateFromTemplate(hInstance, *t, NameOf(lpTemplateName), hWndParent, lpDialogFunc, dwInitParam, false);
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, const DialogTemplate* lpTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam)
-{
+try {
     if (!lpTemplate) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
     HWND hdlg = CreateFromTemplate(hInstance, *lpTemplate, "(indirect)", hWndParent, lpDialogFunc, dwInitParam, true);
     return hdlg ? RunModal(hdlg, hWndParent) : -1;
+} catch (...) {
+    return FailedAtEdge<INT_PTR>(-1);
 }
 
 INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                                LPARAM dwInitParam)
-{
+try {
     const DialogTemplate* t = FindDialogTemplate(hInstance, lpTemplateName);
     if (!t) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -329,10 +338,12 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND
     }
     HWND hdlg = CreateFromTemplate(hInstance, *t, NameOf(lpTemplateName), hWndParent, lpDialogFunc, dwInitParam, true);
     return hdlg ? RunModal(hdlg, hWndParent) : -1;
+} catch (...) {
+    return FailedAtEdge<INT_PTR>(-1);
 }
 
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
-{
+try {
     if (!IsDialog(hDlg)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -343,6 +354,8 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
     if (!state->modal)
         ShowWindow(hDlg, SW_HIDE);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 bool PressDialogButton(HWND hdlg, int id)

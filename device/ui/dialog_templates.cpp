@@ -2,12 +2,13 @@
 #include "device/ui/dialog_template.h"
 
 #include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "device/base/program_base.h"
 
 namespace {
 
@@ -26,23 +27,6 @@ Registry& R()
 {
     static Registry* registry = new Registry;   // outlives the modules' static destructors
     return *registry;
-}
-
-int FirstObject(dl_phdr_info* info, size_t, void* out)
-{
-    uintptr_t lowest = UINTPTR_MAX;
-    for (int i = 0; i < info->dlpi_phnum; ++i)
-        if (info->dlpi_phdr[i].p_type == PT_LOAD)
-            lowest = std::min<uintptr_t>(lowest, info->dlpi_phdr[i].p_vaddr);
-    *static_cast<uintptr_t*>(out) = info->dlpi_addr + (lowest == UINTPTR_MAX ? 0 : lowest);
-    return 1;                          // the first object is the program
-}
-
-uintptr_t ProgramBase()
-{
-    uintptr_t base = 0;
-    dl_iterate_phdr(FirstObject, &base);
-    return base;
 }
 
 // Whether INSTANCE names the module that holds ANCHOR.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/base/api_edge.h"
 #include "device/base/device_log.h"
 #include "device/base/wstring.h"
 #include "device/fs/file_api.h"
@@ -424,11 +425,15 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, Kind kind)
 } // namespace
 
 BOOL WINAPI GetOpenFileNameW(LPOPENFILENAMEW lpofn)
-{
+try {
     return RunFileDialog(lpofn, Kind::Open);
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW lpofn)
-{
+try {
     return RunFileDialog(lpofn, Kind::Save);
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }

@@ -3,10 +3,11 @@
 #include <mutex>
 #include <string_view>
 
+#include "device/base/api_edge.h"
 #include "device/base/device_folder.h"
 #include "device/base/last_error.h"
-#include "device/base/wstring.h"
 #include "device/base/winerror.h"
+#include "device/base/wstring.h"
 #include "device/gdi/gdi_api.h"
 #include "device/gdi/gdi_constants.h"
 #include "device/ui/shell_chrome.h"
@@ -185,7 +186,7 @@ bool IsEdit(HWND hwnd)
 } // namespace
 
 BOOL WINAPI SipGetInfo(SIPINFO* pSipInfo)
-{
+try {
     if (!pSipInfo || pSipInfo->cbSize < sizeof(SIPINFO)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -197,10 +198,12 @@ BOOL WINAPI SipGetInfo(SIPINFO* pSipInfo)
                                        up ? Shell::kPanelTop : Shell::kScreenHeight - Shell::kMenuBarHeight};
     pSipInfo->dwImDataSize = 0;
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI SipShowIM(DWORD dwFlag)
-{
+try {
     if (!(dwFlag & SIPF_ON)) {
         LowerPanel();
         return TRUE;
@@ -208,10 +211,12 @@ BOOL WINAPI SipShowIM(DWORD dwFlag)
     HWND focus = GetFocus();
     HWND served = focus ? Shell::ServedWindowOf(focus) : GetActiveWindow();
     return RaisePanel(served) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI SHSipPreference(HWND hwnd, SIPSTATE st)
-{
+try {
     if (!IsWindow(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -234,6 +239,8 @@ BOOL WINAPI SHSipPreference(HWND hwnd, SIPSTATE st)
     }
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 HWND InputPanelWindow()

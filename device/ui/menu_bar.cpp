@@ -2,6 +2,7 @@
 #include <mutex>
 #include <vector>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/module_resources.h"
@@ -57,7 +58,7 @@ void UnregisterMenuBarTemplates(const void* anchor)
 }
 
 BOOL WINAPI SHCreateMenuBar(PSHMENUBARINFO pmbi)
-{
+try {
     if (!pmbi || pmbi->cbSize < sizeof(SHMENUBARINFO) || !IsWindow(pmbi->hwndParent)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -95,6 +96,8 @@ BOOL WINAPI SHCreateMenuBar(PSHMENUBARINFO pmbi)
         ShowWindow(bar, SW_SHOWNOACTIVATE);
     pmbi->hwndMB = bar;
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 HWND MenuBarOf(HWND hwnd)
@@ -104,7 +107,7 @@ HWND MenuBarOf(HWND hwnd)
 }
 
 HWND WINAPI CommandBar_Create(HINSTANCE hInst, HWND hwndParent, int idCmdBar)
-{
+try {
     if (!IsWindow(hwndParent)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -119,41 +122,53 @@ HWND WINAPI CommandBar_Create(HINSTANCE hInst, HWND hwndParent, int idCmdBar)
     int width = client.right - (Shell::IsButtonBar(hwndParent) ? 24 : 0);
     return CreateWindowExW(0, Shell::kCommandBarClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, width, CMDBAR_HEIGHT,
                            hwndParent, reinterpret_cast<HMENU>(static_cast<intptr_t>(idCmdBar)), hInst, nullptr);
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 int WINAPI CommandBar_AddBitmap(HWND hwndCB, HINSTANCE hInst, int idBitmap, int iNumImages, int iImageWidth,
                                 int iImageHeight)
-{
+try {
     return Shell::AddBarImages(hwndCB, hInst, idBitmap, iNumImages, iImageWidth, iImageHeight);
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 BOOL WINAPI CommandBar_AddButtons(HWND hwndCB, UINT uNumButtons, LPCTBBUTTON lpButtons)
-{
+try {
     if (!Shell::IsButtonBar(hwndCB)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     return static_cast<BOOL>(SendMessageW(hwndCB, TB_ADDBUTTONS, uNumButtons, reinterpret_cast<LPARAM>(lpButtons)));
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 int WINAPI CommandBar_Height(HWND hwndCB)
-{
+try {
     RECT rc {};
     if (!Shell::IsButtonBar(hwndCB) || !GetWindowRect(hwndCB, &rc))
         return 0;
     return rc.bottom - rc.top;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 BOOL WINAPI CommandBar_Show(HWND hwndCB, BOOL fShow)
-{
+try {
     if (!Shell::IsButtonBar(hwndCB))
         return FALSE;
     ShowWindow(hwndCB, fShow ? SW_SHOWNOACTIVATE : SW_HIDE);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 void WINAPI CommandBar_Destroy(HWND hwndCB)
-{
+try {
     if (Shell::IsButtonBar(hwndCB))
         DestroyWindow(hwndCB);
+} catch (...) {
+    FailedAtEdge();
 }

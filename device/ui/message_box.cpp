@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "device/base/api_edge.h"
 #include "device/base/device_log.h"
 #include "device/ui/answer_queue.h"
 
@@ -56,7 +57,7 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
             return handler(hWnd, lpText, lpCaption, uType);
         return Headless(hWnd, lpText, lpCaption, uType);
     } catch (...) {
-        return 0;
+        return FailedAtEdge(0);
     }
 }
 

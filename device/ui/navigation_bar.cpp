@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
@@ -118,7 +119,7 @@ bool RegisterNavBarClass()
 } // namespace
 
 BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi)
-{
+try {
     if (!pshidi || !(pshidi->dwMask & SHIDIM_FLAGS) || !IsWindow(pshidi->hDlg)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -156,6 +157,8 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi)
     ShowWindow(bar, SW_SHOWNOACTIVATE);
     InvalidateRect(bar, nullptr, TRUE);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 bool IsShellDialog(HWND hwnd)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "device/base/api_edge.h"
 #include "device/base/codepage.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -220,7 +221,7 @@ void CopyCut(std::u16string_view text, WCHAR* out, size_t capacity)
 } // namespace
 
 UINT WINAPI ExtractIconExW(LPCWSTR lpszFile, int nIconIndex, HICON* phiconLarge, HICON* phiconSmall, UINT nIcons)
-{
+try {
     if (!lpszFile) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -249,11 +250,13 @@ UINT WINAPI ExtractIconExW(LPCWSTR lpszFile, int nIconIndex, HICON* phiconLarge,
     if (extracted == 0)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return extracted;
+} catch (...) {
+    return FailedAtEdge<UINT>(0);
 }
 
 DWORD_PTR WINAPI SHGetFileInfoW(LPCWSTR pszPath, DWORD dwFileAttributes, SHFILEINFOW* psfi, UINT cbFileInfo,
                                 UINT uFlags)
-{
+try {
     if (!pszPath || (!psfi && (uFlags & ~SHGFI_SYSICONINDEX & ~SHGFI_SMALLICON & ~SHGFI_USEFILEATTRIBUTES)) ||
         (psfi && cbFileInfo < sizeof(SHFILEINFOW))) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -299,4 +302,6 @@ DWORD_PTR WINAPI SHGetFileInfoW(LPCWSTR pszPath, DWORD dwFileAttributes, SHFILEI
         return reinterpret_cast<DWORD_PTR>(SystemList(small));
     }
     return 1;
+} catch (...) {
+    return FailedAtEdge<DWORD_PTR>(0);
 }

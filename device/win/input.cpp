@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/sys/device_clock.h"
@@ -212,7 +213,7 @@ HWND InjectChar(char16_t ch)
 }
 
 HWND WINAPI SetCapture(HWND hWnd)
-{
+try {
     HWND old;
     {
         std::scoped_lock lock(User::Lock());
@@ -226,10 +227,12 @@ HWND WINAPI SetCapture(HWND hWnd)
     if (old && old != hWnd)
         User::Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
     return old;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 BOOL WINAPI ReleaseCapture()
-{
+try {
     HWND old;
     {
         std::scoped_lock lock(User::Lock());
@@ -239,17 +242,21 @@ BOOL WINAPI ReleaseCapture()
     if (old)
         User::Send(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 HWND WINAPI GetCapture()
-{
+try {
     std::scoped_lock lock(User::Lock());
     return s_capture;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 // Bit 0 of the handle asks for the window's last active owned popup (its open dialog).
 BOOL WINAPI SetForegroundWindow(HWND hWnd)
-{
+try {
     HWND wanted = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(hWnd) & ~uintptr_t {1});
     bool popup = (reinterpret_cast<uintptr_t>(hWnd) & 1) != 0;
     HWND old;
@@ -285,30 +292,38 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd)
         User::Send(wanted, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));
     }
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 HWND WINAPI GetForegroundWindow()
-{
+try {
     std::scoped_lock lock(User::Lock());
     return s_foreground;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 HWND WINAPI SetActiveWindow(HWND hWnd)
-{
+try {
     HWND old = GetActiveWindow();
     if (!SetForegroundWindow(hWnd))
         return nullptr;
     return old;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 HWND WINAPI GetActiveWindow()
-{
+try {
     std::scoped_lock lock(User::Lock());
     return s_active;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 HWND WINAPI SetFocus(HWND hWnd)
-{
+try {
     HWND old;
     {
         std::scoped_lock lock(User::Lock());
@@ -326,16 +341,20 @@ HWND WINAPI SetFocus(HWND hWnd)
     if (hWnd)
         User::Send(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     return old;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 HWND WINAPI GetFocus()
-{
+try {
     std::scoped_lock lock(User::Lock());
     return s_focus;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 HWND WINAPI WindowFromPoint(POINT Point)
-{
+try {
     std::scoped_lock lock(User::Lock());
     for (HWND top : User::TopLevel()) {
         Window* window = User::Find(top);
@@ -345,10 +364,12 @@ HWND WINAPI WindowFromPoint(POINT Point)
             return hit;
     }
     return nullptr;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
-{
+try {
     if (!User::Find(hWnd)) {
         User::RemoteWindows* remote = User::Remote();
         std::optional<User::RemoteWindowInfo> info = hWnd && remote ? remote->Describe(hWnd) : std::nullopt;
@@ -367,12 +388,14 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
     if (lpdwProcessId)
         *lpdwProcessId = User::OwnerProcessOf(hWnd);
     return window->threadId;
+} catch (...) {
+    return FailedAtEdge<DWORD>(0);
 }
 
 // A 240 x 320 Pocket PC screen; a full-screen window's client area leaves the 26-pixel
 // navigation bar at the top.
 int WINAPI GetSystemMetrics(int nIndex)
-{
+try {
     switch (nIndex) {
     case SM_CXSCREEN:     return User::kScreenWidth;
     case SM_CYSCREEN:     return User::kScreenHeight;
@@ -396,4 +419,6 @@ int WINAPI GetSystemMetrics(int nIndex)
     case SM_CYSMICON:     return 16;
     }
     return 0;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "device/base/api_edge.h"
 #include "device/base/codepage.h"
 #include "device/base/device_log.h"
 #include "device/base/last_error.h"
@@ -150,6 +151,21 @@ std::vector<HWND> TopLevelWindows()
     return User::TopLevel();
 }
 
+// The queue that keeps the timers of HWND: its thread's, or this thread's for a thread timer
+// (HWND null). nullptr, with the last error set, when HWND is not a window.
+std::shared_ptr<MessageQueue> TimerQueue(HWND hwnd)
+{
+    if (!hwnd)
+        return User::CurrentQueue();
+    std::scoped_lock lock(User::Lock());
+    Window* window = User::Find(hwnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return window->queue;
+}
+
 } // namespace
 
 namespace User {
@@ -177,13 +193,17 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (thread == CurrentThreadId())
         return CallProcedure(proc, hwnd, msg, wParam, lParam);
-    std::shared_ptr<MessageQueue> self = CurrentQueue();
+    return SendAcrossThreads(*target, CurrentQueue(), MSG {hwnd, msg, wParam, lParam, 0, {}},
+                             IfGone::KeepWaiting);
+}
+
+LRESULT SendAcrossThreads(MessageQueue& target, const std::shared_ptr<MessageQueue>& self,
+                          const MSG& msg, IfGone ifGone)
+{
     auto sent = std::make_shared<SentMessage>();
-    sent->msg = MSG {hwnd, msg, wParam, lParam, 0, {}};
+    sent->msg = msg;
     sent->sender = self;
-    target->Send(sent);
-    // While waiting, this thread answers what others send it, so two threads sending to each
-    // other do not lock up.
+    target.Send(sent);
     for (;;) {
         uint64_t seen = self->WakeCount();
         if (self->IsDone(*sent))
@@ -191,6 +211,11 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         DeliverSent(*self);
         if (self->IsDone(*sent))
             return sent->result;
+        if (ifGone == IfGone::AnswerZero) {
+            std::scoped_lock lock(Lock());
+            if (!Find(msg.hwnd))
+                return 0;
+        }
         self->Wait(seen, MessageQueue::kPollMs);
     }
 }
@@ -198,17 +223,19 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 } // namespace User
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+try {
     if (hWnd == HWND_BROADCAST) {
         for (HWND hwnd : TopLevelWindows())
             User::Send(hwnd, Msg, wParam, lParam);
         return 0;
     }
     return User::Send(hWnd, Msg, wParam, lParam);
+} catch (...) {
+    return FailedAtEdge<LRESULT>(0);
 }
 
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+try {
     if (!hWnd) {
         PostStamped(*User::CurrentQueue(), nullptr, Msg, wParam, lParam);
         return TRUE;
@@ -219,10 +246,12 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     return PostTo(hWnd, Msg, wParam, lParam) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+try {
     std::shared_ptr<MessageQueue> queue = User::QueueOf(idThread);
     if (!queue) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -230,15 +259,19 @@ BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
     }
     PostStamped(*queue, nullptr, Msg, wParam, lParam);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 void WINAPI PostQuitMessage(int nExitCode)
-{
+try {
     User::CurrentQueue()->PostQuit(nExitCode);
+} catch (...) {
+    FailedAtEdge();
 }
 
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
-{
+try {
     Filter filter;
     if (!lpMsg || !MakeFilter(hWnd, wMsgFilterMin, wMsgFilterMax, filter)) {
         SetLastError(lpMsg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
@@ -251,10 +284,12 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
             return lpMsg->message == WM_QUIT ? FALSE : TRUE;
         queue->Wait(seen, MessageQueue::kPollMs);
     }
+} catch (...) {
+    return FailedAtEdge<BOOL>(-1);
 }
 
 BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
-{
+try {
     Filter filter;
     if (!lpMsg || !MakeFilter(hWnd, wMsgFilterMin, wMsgFilterMax, filter)) {
         SetLastError(lpMsg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
@@ -262,11 +297,13 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     }
     std::shared_ptr<MessageQueue> queue = User::CurrentQueue();
     return TryTake(*queue, *lpMsg, filter, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 // Key-down of a letter, digit or space becomes the character it types (no shift state).
 BOOL WINAPI TranslateMessage(const MSG* lpMsg)
-{
+try {
     if (!lpMsg || lpMsg->message != WM_KEYDOWN)
         return FALSE;
     WPARAM key = lpMsg->wParam;
@@ -278,6 +315,8 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg)
     if (ch)
         PostMessageW(lpMsg->hwnd, WM_CHAR, ch, lpMsg->lParam);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg)
@@ -304,14 +343,16 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg)
 }
 
 BOOL WINAPI InSendMessage()
-{
+try {
     return s_sendDepth > 0 ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 // One number per name on the whole device (names compare without regard to ASCII case),
 // kept in store.db so every process gets the same.
 UINT WINAPI RegisterWindowMessageW(LPCWSTR lpString)
-{
+try {
     if (!lpString || !*lpString) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -350,42 +391,30 @@ UINT WINAPI RegisterWindowMessageW(LPCWSTR lpString)
         return 0;
     }
     return static_cast<UINT>(next);
+} catch (...) {
+    return FailedAtEdge<UINT>(0);
 }
 
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
-{
-    std::shared_ptr<MessageQueue> queue;
-    if (hWnd) {
-        std::scoped_lock lock(User::Lock());
-        Window* window = User::Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        queue = window->queue;
-    } else {
-        queue = User::CurrentQueue();
-    }
+try {
+    std::shared_ptr<MessageQueue> queue = TimerQueue(hWnd);
+    if (!queue)
+        return 0;
     return queue->SetTimer(hWnd, nIDEvent, uElapse, lpTimerFunc, DeviceNowTicks());
+} catch (...) {
+    return FailedAtEdge<UINT_PTR>(0);
 }
 
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent)
-{
-    std::shared_ptr<MessageQueue> queue;
-    if (hWnd) {
-        std::scoped_lock lock(User::Lock());
-        Window* window = User::Find(hWnd);
-        if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        queue = window->queue;
-    } else {
-        queue = User::CurrentQueue();
-    }
+try {
+    std::shared_ptr<MessageQueue> queue = TimerQueue(hWnd);
+    if (!queue)
+        return FALSE;
     if (!queue->KillTimer(hWnd, uIDEvent)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/rect_math.h"
@@ -105,7 +106,7 @@ HWND WindowNeedingPaint(DWORD threadId, const MessageMatch& match)
 } // namespace User
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
-{
+try {
     std::vector<std::shared_ptr<MessageQueue>> wake;
     {
         std::scoped_lock lock(User::Lock());
@@ -125,12 +126,14 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
     for (auto& queue : wake)
         queue->Wake();
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 // A rectangle that covers the update region, or a full-width or full-height band at one of
 // its edges, takes that part away; other parts stay (the region is one rectangle).
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
-{
+try {
     std::scoped_lock lock(User::Lock());
     Window* window = User::Find(hWnd);
     if (!window) {
@@ -159,10 +162,12 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
     window->erase = false;
     window->update = RECT {};
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
-{
+try {
     (void)bErase;                          // erasing happens in BeginPaint
     std::scoped_lock lock(User::Lock());
     Window* window = User::Find(hWnd);
@@ -173,20 +178,24 @@ BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
     if (lpRect)
         *lpRect = window->hasUpdate ? window->update : RECT {};
     return window->hasUpdate ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd)
-{
+try {
     if (!User::Find(hWnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     UpdateTree(hWnd);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags)
-{
+try {
     (void)hrgnUpdate;                      // regions are rectangles here; lprcUpdate serves
     if (hWnd && !User::Find(hWnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -199,4 +208,6 @@ BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UIN
     if ((flags & (RDW_UPDATENOW | RDW_ERASENOW)) && hWnd)
         UpdateWindow(hWnd);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
@@ -371,7 +372,7 @@ void ForgetScrollTrack(HWND hwnd)
 } // namespace User
 
 int WINAPI SetScrollInfo(HWND hwnd, int fnBar, LPCSCROLLINFO lpsi, BOOL fRedraw)
-{
+try {
     if (!lpsi || lpsi->cbSize != sizeof(SCROLLINFO))
         return 0;
     int pos = 0;
@@ -413,10 +414,12 @@ int WINAPI SetScrollInfo(HWND hwnd, int fnBar, LPCSCROLLINFO lpsi, BOOL fRedraw)
     if (fRedraw)
         Redraw(hwnd, fnBar);
     return pos;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 BOOL WINAPI GetScrollInfo(HWND hwnd, int fnBar, LPSCROLLINFO lpsi)
-{
+try {
     if (!lpsi || lpsi->cbSize != sizeof(SCROLLINFO) || !(lpsi->fMask & SIF_ALL))
         return FALSE;
     std::scoped_lock lock(User::Lock());
@@ -435,35 +438,43 @@ BOOL WINAPI GetScrollInfo(HWND hwnd, int fnBar, LPSCROLLINFO lpsi)
     if (lpsi->fMask & SIF_TRACKPOS)
         lpsi->nTrackPos = s_track.hwnd == hwnd && s_track.bar == fnBar ? s->trackPos : s->pos;
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 int WINAPI SetScrollPos(HWND hwnd, int nBar, int nPos, BOOL bRedraw)
-{
+try {
     int old = GetScrollPos(hwnd, nBar);
     SCROLLINFO si {sizeof si, SIF_POS, 0, 0, 0, nPos, 0};
     if (!SetScrollInfo(hwnd, nBar, &si, bRedraw) && !GetScrollPos(hwnd, nBar) && !IsWindow(hwnd))
         return 0;
     return old;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 int WINAPI GetScrollPos(HWND hwnd, int nBar)
-{
+try {
     SCROLLINFO si {sizeof si, SIF_POS, 0, 0, 0, 0, 0};
     return GetScrollInfo(hwnd, nBar, &si) ? si.nPos : 0;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 BOOL WINAPI SetScrollRange(HWND hwnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
-{
+try {
     SCROLLINFO si {sizeof si, SIF_RANGE, nMinPos, nMaxPos, 0, 0, 0};
     SCROLLINFO probe {sizeof probe, SIF_RANGE, 0, 0, 0, 0, 0};
     if (!GetScrollInfo(hwnd, nBar, &probe))
         return FALSE;
     SetScrollInfo(hwnd, nBar, &si, bRedraw);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI GetScrollRange(HWND hwnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
-{
+try {
     if (!lpMinPos || !lpMaxPos)
         return FALSE;
     SCROLLINFO si {sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
@@ -472,10 +483,12 @@ BOOL WINAPI GetScrollRange(HWND hwnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
     *lpMinPos = si.nMin;
     *lpMaxPos = si.nMax;
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI ShowScrollBar(HWND hwnd, int wBar, BOOL bShow)
-{
+try {
     if (wBar == SB_CTL)
         return ShowWindow(hwnd, bShow ? SW_SHOW : SW_HIDE), TRUE;
     DWORD flags = wBar == SB_BOTH ? (WS_VSCROLL | WS_HSCROLL) : wBar == SB_VERT ? WS_VSCROLL : wBar == SB_HORZ ? WS_HSCROLL : 0;
@@ -491,10 +504,12 @@ BOOL WINAPI ShowScrollBar(HWND hwnd, int wBar, BOOL bShow)
     User::NoteWindowChange();
     InvalidateRect(hwnd, nullptr, TRUE);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI EnableScrollBar(HWND hwnd, UINT wSBflags, UINT wArrows)
-{
+try {
     {
         std::scoped_lock lock(User::Lock());
         Window* window = User::FindOrFail(hwnd);
@@ -507,6 +522,8 @@ BOOL WINAPI EnableScrollBar(HWND hwnd, UINT wSBflags, UINT wArrows)
     }
     Redraw(hwnd, static_cast<int>(wSBflags));
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 bool RegisterScrollBarClass()

@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
-#include "device/win/window_manager.h"
 #include "device/win/window_internal.h"
+#include "device/win/window_manager.h"
 
 using User::kScreenHeight;
 using User::kScreenWidth;
@@ -95,7 +96,7 @@ void InvalidateUnder(const Window& window)
 } // namespace User
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass)
-{
+try {
     if (!lpWndClass || !lpWndClass->lpszClassName || IS_INTRESOURCE(lpWndClass->lpszClassName) ||
         !lpWndClass->lpfnWndProc || lpWndClass->cbWndExtra < 0 || lpWndClass->cbClsExtra < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -108,10 +109,12 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass)
         return 0;
     }
     return User::AddClass(*lpWndClass)->atom;
+} catch (...) {
+    return FailedAtEdge<ATOM>(0);
 }
 
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance)
-{
+try {
     std::scoped_lock lock(User::Lock());
     User::WindowClass* cls = ClassFor(lpClassName, hInstance);
     if (!cls || cls->instance != hInstance) {
@@ -123,10 +126,12 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance)
         return FALSE;
     }
     return User::RemoveClass(cls) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass)
-{
+try {
     std::scoped_lock lock(User::Lock());
     User::WindowClass* cls = ClassFor(lpClassName, hInstance);
     if (!cls || !lpWndClass) {
@@ -136,10 +141,12 @@ BOOL WINAPI GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW 
     *lpWndClass = cls->wc;
     lpWndClass->lpszClassName = lpClassName;
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount)
-{
+try {
     {
         std::scoped_lock lock(User::Lock());
         if (Window* window = User::Find(hWnd))
@@ -151,12 +158,14 @@ int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount)
         return 0;
     }
     return User::CopyText(remote->cls, lpClassName, nMaxCount);
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                             DWORD dwStyle, int x, int y, int nWidth, int nHeight,
                             HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
-{
+try {
     std::unique_lock lock(User::Lock());
     User::WindowClass* cls = ClassFor(lpClassName, hInstance);
     if (!cls) {
@@ -227,10 +236,12 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         InvalidateRect(hwnd, nullptr, TRUE);
     User::NoteWindowChange();
     return hwnd;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd)
-{
+try {
     std::vector<HWND> owned;
     {
         std::scoped_lock lock(User::Lock());
@@ -255,18 +266,22 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
     SendNcDestroyAndFree(hWnd);
     User::NoteWindowChange();
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI IsWindow(HWND hWnd)
-{
+try {
     if (User::Find(hWnd))
         return TRUE;
     User::RemoteWindows* remote = User::Remote();
     return hWnd && remote && remote->IsWindow(hWnd) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd)
-{
+try {
     {
         std::scoped_lock lock(User::Lock());
         if (Window* window = User::Find(hWnd))
@@ -280,17 +295,21 @@ BOOL WINAPI IsWindowVisible(HWND hWnd)
             return TRUE;
     }
     return FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd)
-{
+try {
     std::scoped_lock lock(User::Lock());
     Window* window = User::FindOrFail(hWnd);
     return window && !(window->style & WS_DISABLED) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
-{
+try {
     bool wasDisabled;
     {
         std::scoped_lock lock(User::Lock());
@@ -309,10 +328,12 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
         ReleaseCapture();
     User::Send(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     return wasDisabled ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd)
-{
+try {
     std::scoped_lock lock(User::Lock());
     Window* window = User::Find(hWnd);
     while (window && window->parent) {
@@ -321,10 +342,12 @@ BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd)
         window = User::Find(window->parent);
     }
     return FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 HWND WINAPI GetParent(HWND hWnd)
-{
+try {
     {
         std::scoped_lock lock(User::Lock());
         if (Window* window = User::Find(hWnd))
@@ -336,10 +359,12 @@ HWND WINAPI GetParent(HWND hWnd)
         return nullptr;
     }
     return remote->parent ? remote->parent : remote->owner;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
-{
+try {
     if (!User::Find(hWnd)) {
         User::RemoteWindows* remote = User::Remote();
         if (hWnd && remote && remote->IsWindow(hWnd))
@@ -363,10 +388,12 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
     }
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName)
-{
+try {
     {
         std::scoped_lock lock(User::Lock());
         for (HWND hwnd : User::TopLevel()) {
@@ -383,10 +410,12 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName)
     if (User::RemoteWindows* remote = User::Remote())
         return remote->FindTopLevel(lpClassName, lpWindowName);
     return nullptr;
+} catch (...) {
+    return FailedAtEdge<HWND>(nullptr);
 }
 
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount)
-{
+try {
     if (!User::Find(hWnd)) {
         if (std::optional<User::RemoteWindowInfo> remote = DescribeRemote(hWnd))
             return lpString && nMaxCount > 0 ? User::CopyText(remote->text, lpString, nMaxCount) : 0;
@@ -403,10 +432,12 @@ int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount)
     }
     return static_cast<int>(User::Send(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
                                        reinterpret_cast<LPARAM>(lpString)));
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 int WINAPI GetWindowTextLengthW(HWND hWnd)
-{
+try {
     {
         std::scoped_lock lock(User::Lock());
         if (Window* window = User::Find(hWnd))
@@ -416,17 +447,21 @@ int WINAPI GetWindowTextLengthW(HWND hWnd)
     if (!remote)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return remote ? static_cast<int>(remote->text.size()) : 0;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString)
-{
+try {
     if (!User::FindOrFail(hWnd))
         return FALSE;
     return User::Send(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex)
-{
+try {
     std::scoped_lock lock(User::Lock());
     Window* window = User::FindOrFail(hWnd);
     if (!window)
@@ -444,10 +479,12 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex)
         return window->extra[static_cast<size_t>(nIndex / 4)];
     SetLastError(ERROR_INVALID_INDEX);
     return 0;
+} catch (...) {
+    return FailedAtEdge<LONG_PTR>(0);
 }
 
 LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
-{
+try {
     LONG_PTR old = 0;
     bool styleChanged = false;
     {
@@ -497,34 +534,42 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
         User::NoteWindowChange();
     }
     return old;
+} catch (...) {
+    return FailedAtEdge<LONG_PTR>(0);
 }
 
 // The 32-bit calls cannot carry this host's pointers: procedures go through the ...Ptr calls.
 LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex)
-{
+try {
     if (nIndex == GWL_WNDPROC || nIndex == GWL_HINSTANCE || nIndex == GWL_HWNDPARENT) {
         SetLastError(User::Find(hWnd) ? ERROR_INVALID_INDEX : ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     return static_cast<LONG>(GetWindowLongPtrW(hWnd, nIndex));
+} catch (...) {
+    return FailedAtEdge<LONG>(0);
 }
 
 LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong)
-{
+try {
     if (nIndex == GWL_WNDPROC || nIndex == GWL_HINSTANCE || nIndex == GWL_HWNDPARENT) {
         SetLastError(User::Find(hWnd) ? ERROR_INVALID_INDEX : ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     return static_cast<LONG>(SetWindowLongPtrW(hWnd, nIndex, dwNewLong));
+} catch (...) {
+    return FailedAtEdge<LONG>(0);
 }
 
 LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+try {
     return User::CallProcedure(lpPrevWndFunc, hWnd, Msg, wParam, lParam);
+} catch (...) {
+    return FailedAtEdge<LRESULT>(0);
 }
 
 LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
+try {
     switch (Msg) {
     case WM_SETTEXT: {
         {
@@ -554,4 +599,6 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONUP:   User::NonClientStylus(hWnd, Msg, wParam, lParam); return 0;
     }
     return 0;
+} catch (...) {
+    return FailedAtEdge<LRESULT>(0);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "device/base/api_edge.h"
 #include "device/win/window_internal.h"
 #include "device/win/window_manager.h"
 
@@ -24,27 +25,31 @@ RECT ScreenRectOf(const Window& window)
 } // namespace
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
-{
+try {
     std::scoped_lock lock(User::Lock());
     Window* window = User::FindOrFail(hWnd);
     if (!window || !lpRect)
         return FALSE;
     *lpRect = User::ClientRect(*window);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
-{
+try {
     std::scoped_lock lock(User::Lock());
     Window* window = User::FindOrFail(hWnd);
     if (!window || !lpRect)
         return FALSE;
     *lpRect = ScreenRectOf(*window);
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint)
-{
+try {
     std::scoped_lock lock(User::Lock());
     Window* window = User::FindOrFail(hWnd);
     if (!window || !lpPoint)
@@ -53,10 +58,12 @@ BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint)
     lpPoint->x += origin.x;
     lpPoint->y += origin.y;
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint)
-{
+try {
     std::scoped_lock lock(User::Lock());
     Window* window = User::FindOrFail(hWnd);
     if (!window || !lpPoint)
@@ -65,16 +72,20 @@ BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint)
     lpPoint->x -= origin.x;
     lpPoint->y -= origin.y;
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
-{
+try {
     return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
                         SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
-{
+try {
     bool moved = false, sized = false, shown = false, hidden = false;
     RECT client {};
     POINT pos {};
@@ -130,10 +141,12 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         InvalidateRect(hWnd, nullptr, TRUE);
     User::NoteWindowChange();
     return TRUE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
-{
+try {
     bool wasVisible;
     bool show = nCmdShow != SW_HIDE;
     bool activate = show && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
@@ -163,4 +176,6 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
     if (activate && topLevel)
         SetForegroundWindow(hWnd);
     return wasVisible ? TRUE : FALSE;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }

@@ -147,4 +147,14 @@ LRESULT CallProcedure(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 // Sends to a window of this thread (or across threads); 0 for a handle that is not a window.
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// What a send across threads does when its window goes away before the answer.
+enum class IfGone { KeepWaiting, AnswerZero };
+// Sends MSG to TARGET, the queue of the thread that owns MSG's window, and waits for the
+// procedure's answer; SELF is the sending thread's queue. While waiting, the sending thread
+// answers what others send to SELF, so two threads sending to each other do not lock up. With
+// IfGone::AnswerZero the wait ends with 0 once the window is no longer one of this process
+// (destroyed, or its thread went away with it).
+LRESULT SendAcrossThreads(MessageQueue& target, const std::shared_ptr<MessageQueue>& self,
+                          const MSG& msg, IfGone ifGone);
+
 } // namespace User

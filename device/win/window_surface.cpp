@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "device/base/api_edge.h"
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
 #include "device/gdi/gdi_api.h"
@@ -159,7 +160,7 @@ void PaintNothing(HWND hwnd)
 } // namespace User
 
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
-{
+try {
     HDC hdc;
     bool erase;
     RECT paint;
@@ -186,20 +187,24 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     lpPaint->rcPaint = paint;
     lpPaint->fErase = erase && User::Send(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
     return hdc;
+} catch (...) {
+    return FailedAtEdge<HDC>(nullptr);
 }
 
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
-{
+try {
     if (!lpPaint)
         return FALSE;
     BOOL done = DeleteDC(lpPaint->hdc);
     User::PaintNonClient(hWnd);
     NoteDrawn(hWnd);
     return done;
+} catch (...) {
+    return FailedAtEdge(FALSE);
 }
 
 HDC WINAPI GetDC(HWND hWnd)
-{
+try {
     if (!hWnd)
         return Gdi::CreateSurfaceDc(DesktopSurface(), POINT {0, 0},
                                     RECT {0, 0, kScreenWidth, kScreenHeight}, nullptr);
@@ -210,19 +215,25 @@ HDC WINAPI GetDC(HWND hWnd)
         return nullptr;
     }
     return MakeWindowDc(*window, nullptr);
+} catch (...) {
+    return FailedAtEdge<HDC>(nullptr);
 }
 
 HDC WINAPI GetWindowDC(HWND hWnd)
-{
+try {
     return GetDC(hWnd);
+} catch (...) {
+    return FailedAtEdge<HDC>(nullptr);
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
-{
+try {
     int released = DeleteDC(hDC) ? 1 : 0;
     if (hWnd)
         NoteDrawn(hWnd);
     return released;
+} catch (...) {
+    return FailedAtEdge<int>(0);
 }
 
 Surface ComposeScreen()

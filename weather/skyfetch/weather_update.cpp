@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "device/base/wide_format.h"
 #include "device/net/winsock.h"
 #include "device/windows.h"
 #include "weather/skyfetch/skyfetch_texts.h"

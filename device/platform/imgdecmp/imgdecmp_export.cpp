@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "device/base/api_edge.h"
 #include "device/gdi/gdi_api.h"
 #include "device/platform/imgdecmp.h"
 #include "device/platform/imgdecmp/image_decoding.h"
@@ -91,7 +92,7 @@ extern "C" HRESULT DecompressImageIndirect(DecompressImageInfo* pParams)
     try {
         return Decompress(*pParams);
     } catch (...) {
-        return E_OUTOFMEMORY;              // allocation failed
+        return StatusAtEdge(E_OUTOFMEMORY);
     }
 }
 

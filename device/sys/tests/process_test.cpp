@@ -103,4 +103,27 @@ TEST_F(Process, WaitsTimeOutWhileTheProgramRuns)
     EXPECT_EQ(WAIT_FAILED, WaitForSingleObject(pi.hProcess, 0));
 }
 
+// A program a test leaves running is ended with the test's device, so it cannot keep the test's
+// output open after the test.
+TEST_F(Process, ProgramsLeftRunningEndWithTheTestsDevice)
+{
+    std::u16string line = u"SLEEP";
+    PROCESS_INFORMATION pi {};
+    ASSERT_TRUE(CreateProcessW(u"\\Windows\\Chimewell.exe", line.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, nullptr, &pi));
+    ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(pi.hProcess, 30));
+    // Until the spawned program has started, its environment is still that of the test.
+    size_t ended = 0;
+    for (int i = 0; i < 500 && ended == 0; ++i) {
+        ended = devicetest::EndDevicePrograms(ActiveDeviceFolder());
+        if (ended == 0)
+            usleep(2000);
+    }
+    EXPECT_EQ(1u, ended);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hProcess, 5000));
+    EXPECT_EQ(0u, devicetest::EndDevicePrograms(ActiveDeviceFolder()));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
 } // namespace
