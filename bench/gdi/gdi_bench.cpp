@@ -1,6 +1,6 @@
 // bench/gdi: thirty lines of Korean text with their marks drawn into a 240-pixel-wide surface
-// (the Today item's worst case) beside its pixel limit (the fill, and the same glyph blends and
-// image copies in plain loops; x_limit is the ratio), and a full-screen blit.
+// (the Today item's worst case) beside its pixel limit (the fill, the same glyph blends in vector
+// lanes and the image copies; x_limit is the ratio), and a full-screen blit.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -63,7 +63,7 @@ void ThirtyKoreanLinesWithImages(benchmark::State& state)
     Gdi::SetDcRecorder(target.dc, drawn);
     paint();
     Gdi::SetDcRecorder(target.dc, nullptr);
-    PixelLimit::Report(state, paintUs, PixelLimit::Microseconds(*drawn, 240, 30 * 16));
+    PixelLimit::Report(state, paintUs, *drawn, 240, 30 * 16);
     ImageList_Destroy(marks);
     ImageList_Destroy(bullets);
 }

@@ -284,7 +284,7 @@ void RefreshQueryWithNothingPending(benchmark::State& state)
 BENCHMARK(RefreshQueryWithNothingPending);
 
 // Beside it the paint's pixel limit: the item's surface filled and the glyphs and images of one
-// recorded paint put into it by plain loops (x_limit is the ratio).
+// recorded paint put into it, glyphs blended in vector lanes (x_limit is the ratio).
 void PaintThirtyAppointments(benchmark::State& state)
 {
     Host& host = TheHost();
@@ -304,7 +304,7 @@ void PaintThirtyAppointments(benchmark::State& state)
     RECT client {};
     GetClientRect(host.item, &client);
     if (drawn)
-        PixelLimit::Report(state, paintUs, PixelLimit::Microseconds(*drawn, client.right, client.bottom));
+        PixelLimit::Report(state, paintUs, *drawn, client.right, client.bottom);
 }
 BENCHMARK(PaintThirtyAppointments)->Unit(benchmark::kMicrosecond);
 

@@ -20,4 +20,15 @@ inline bool IsEmpty(const RECT& rc)
     return rc.right <= rc.left || rc.bottom <= rc.top;
 }
 
+// The smallest rectangle holding A and B; an empty one adds nothing.
+inline RECT Union(const RECT& a, const RECT& b)
+{
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
+    return RECT {std::min(a.left, b.left), std::min(a.top, b.top),
+                 std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 } // namespace Gdi

@@ -3,6 +3,7 @@
 // glyphs sit on the baseline at the cell's top + ascent.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "device/base/last_error.h"
 #include "device/base/winerror.h"
@@ -47,37 +48,77 @@ struct LineStyle {
     int underline = -1;                    // index of a prefixed character to underline
 };
 
-// Draws one line with its cell's top-left at device (x, y); records it.
+struct PlacedGlyph {
+    const Glyph* glyph;
+    int pen;                               // the pen position before it
+    bool underlined;
+};
+
+// What DrawLine reuses from line to line (its callers hold Gdi::Lock()); never destroyed, so a
+// drawing thread that outlives the end of the process finds it whole.
+struct LineScratch {
+    std::vector<PlacedGlyph> glyphs;
+    CoverageStrip strip;
+};
+
+LineScratch& Scratch()
+{
+    static LineScratch* scratch = new LineScratch;
+    return *scratch;
+}
+
+// Draws one line with its cell's top-left at device (x, y); records it. The glyphs' coverage
+// inside the clip is gathered into one strip and blended row by row.
 void DrawLine(Canvas& canvas, int x, int y, std::u16string_view text, const LineStyle& style,
               const INT* dx = nullptr)
 {
     Dc& dc = canvas.Context();
     const LOGFONTW& lf = FontOf(dc);
     FontFace& face = FontFace::For(lf);
-    int width = 0;
+    std::vector<PlacedGlyph>& glyphs = Scratch().glyphs;
+    glyphs.clear();
+    const int baseline = y + face.Ascent();
+    int pen = x;
+    RECT inked {};
     size_t unit = 0;
     for (size_t i = 0; i < text.size(); ++unit) {
-        char32_t c = NextCodePoint(text, i);
-        width += dx ? dx[unit] : face.Advance(c);
+        const size_t at = i;
+        const Glyph& g = face.GlyphOf(NextCodePoint(text, i));
+        glyphs.push_back(PlacedGlyph {&g, pen, style.underline >= 0 && at == static_cast<size_t>(style.underline)});
+        if (!g.coverage.empty())
+            inked = Union(inked, RECT {pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.height});
+        pen += dx ? dx[unit] : g.advance;
     }
+    const int width = pen - x;
     RECT cell {x, y, x + width, y + face.Height()};
     if (dc.state.bkMode == OPAQUE)
         canvas.FillDevice(cell, PixelOf(dc.state.bkColor));
-    uint32_t color = PixelOf(dc.state.textColor);
-    int pen = x;
-    int baseline = y + face.Ascent();
-    unit = 0;
-    for (size_t i = 0; i < text.size(); ++unit) {
-        size_t at = i;
-        const Glyph& g = face.GlyphOf(NextCodePoint(text, i));
-        if (!g.coverage.empty())
-            canvas.BlendCoverage(pen + g.left, baseline - g.top, g.width, g.height, g.coverage.data(), color);
-        int advance = dx ? dx[unit] : g.advance;
-        if (style.underline >= 0 && at == static_cast<size_t>(style.underline))
-            for (int ux = pen; ux < pen + advance; ++ux)
+    const uint32_t color = PixelOf(dc.state.textColor);
+    CoverageStrip& strip = Scratch().strip;
+    const RECT area = dc.surface ? Intersect(inked, canvas.Clip()) : RECT {};
+    const bool blend = !IsEmpty(area);
+    if (blend)
+        strip.Reset(area);
+    for (size_t n = 0; n < glyphs.size(); ++n) {
+        const PlacedGlyph& placed = glyphs[n];
+        const Glyph& g = *placed.glyph;
+        if (blend && !g.coverage.empty()) {
+            const int gx = placed.pen + g.left, gy = baseline - g.top;
+            if (!strip.Add(gx, gy, g.width, g.height, g.coverage.data())) {
+                strip.Flush(canvas, color);
+                strip.Add(gx, gy, g.width, g.height, g.coverage.data());
+            }
+        }
+        if (placed.underlined) {
+            if (blend)
+                strip.Flush(canvas, color);
+            const int end = n + 1 < glyphs.size() ? glyphs[n + 1].pen : pen;
+            for (int ux = placed.pen; ux < end; ++ux)
                 canvas.Put(ux, baseline + 1, color);
-        pen += advance;
+        }
     }
+    if (blend)
+        strip.Flush(canvas, color);
     RECT visible = Intersect(cell, canvas.Clip());
     if (!canvas.Recording() || IsEmpty(visible) || text.empty())
         return;

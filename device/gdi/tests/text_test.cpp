@@ -1,4 +1,7 @@
 // Text output: extents against ink, DrawTextW layout, metrics, the recorder, the glyph cache.
+#include <string>
+#include <vector>
+
 #include "device/gdi/display_list.h"
 #include "device/gdi/font_engine.h"
 #include "device/gdi/gdi_objects.h"
@@ -166,6 +169,59 @@ TEST(Text, RecorderTellsWhichTextsWereDrawnWhereInWhichFont)
     EXPECT_EQ(FW_BOLD, t->weight);
     EXPECT_EQ(RGB(0, 0, 255), t->color);
     EXPECT_EQ(1u, list->TextsContaining(u"6월").size());
+}
+
+// Glyphs that overlap (advances narrower than the glyphs) over a background of every shade:
+// each glyph in turn moves each channel by (text - background) * coverage / 255, truncated
+// toward zero, and nothing outside the clipping rectangle changes.
+TEST(Text, OverlappingGlyphsBlendExactlyInTurnInsideTheClip)
+{
+    constexpr int kW = 120, kH = 40;
+    Canvas c(kW, kH);
+    COLORREF expected[kH][kW];
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            expected[y][x] = RGB(x * 2 + y, 255 - x * 2, (x * 7 + y * 13) % 256);
+            SetPixel(c.dc(), x, y, expected[y][x]);
+        }
+    LOGFONTW lf {};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof lf, &lf);
+    lf.lfHeight = -16;
+    lf.lfWeight = FW_BOLD;
+    HFONT font = CreateFontIndirectW(&lf);
+    SelectObject(c.dc(), font);
+    SetBkMode(c.dc(), TRANSPARENT);
+    const COLORREF text = RGB(200, 40, 90);
+    SetTextColor(c.dc(), text);
+    const std::u16string line = u"한글 WAV 약속";
+    const std::vector<INT> dx(line.size(), 6);
+    const RECT clip {5, 6, 100, 30};
+    const int x0 = 2, y0 = 4;
+    ASSERT_TRUE(ExtTextOutW(c.dc(), x0, y0, ETO_CLIPPED, &clip, line.c_str(), static_cast<UINT>(line.size()), dx.data()));
+
+    Gdi::FontFace& face = Gdi::FontFace::For(lf);
+    auto toward = [](int d, int t, int a) { return d + (t - d) * a / 255; };
+    for (size_t i = 0; i < line.size(); ++i) {
+        const Gdi::Glyph& g = face.GlyphOf(line[i]);
+        const int left = x0 + static_cast<int>(i) * 6 + g.left, top = y0 + face.Ascent() - g.top;
+        for (int gy = 0; gy < g.height; ++gy)
+            for (int gx = 0; gx < g.width; ++gx) {
+                const int x = left + gx, y = top + gy, a = g.coverage[static_cast<size_t>(gy) * g.width + gx];
+                if (a == 0 || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
+                    continue;
+                const COLORREF d = expected[y][x];
+                expected[y][x] = RGB(toward(GetRValue(d), GetRValue(text), a), toward(GetGValue(d), GetGValue(text), a),
+                                     toward(GetBValue(d), GetBValue(text), a));
+            }
+    }
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (c.At(x, y) != expected[y][x] && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+    EXPECT_EQ(0, wrong);
+    SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
 }
 
 TEST(Text, GlyphsAreRasterisedOnce)

@@ -9,6 +9,7 @@
 #include "device/fs/device_path.h"
 #include "device/reg/registry.h"
 #include "device/testing/device_folder_test.h"
+#include "device/ui/dialog_script.h"
 #include "tools/device-install/package_installer.h"
 
 namespace {
@@ -210,9 +211,14 @@ TEST_F(PackageInstallerTest, NoonlitPackageInstallsOnAFreshDeviceOnceItsFilesExi
         std::filesystem::create_directories((build / file).parent_path());
         std::filesystem::copy_file(INSTALL_TEST_SETUP, build / file);
     }
+    // No Today screen runs here: the press meant for the settings program's dialog is queued for
+    // the installation only (these stand-in files open none) and not left for a later dialog.
     std::ostringstream out2, err2;
     ASSERT_EQ(0, InstallCommand("install", {NOONLIT_PACKAGE, "--from", build.string()}, out2, err2)) << err2.str();
     EXPECT_EQ("Noonlit installed in \\Program Files\\Noonlit\n", out2.str());
+    EXPECT_EQ("the Today screen is not running: a dialog the setup library opens is closed with OK\n",
+              err2.str());
+    EXPECT_EQ(std::nullopt, Dialogs::TakePress());
     EXPECT_EQ(0u, HostText(u"\\Program Files\\Noonlit\\Noonview.dll").rfind("#noonlit-link\n", 0));
     EXPECT_TRUE(ValueExists(u"Software\\Microsoft\\Today\\Items\\Noonlit", u"DLL"));
 }

@@ -1,5 +1,6 @@
 // The emulator on a new device: what noonlit-device create puts on it, booting the Today screen,
 // an item's options opened and closed by the emulator's commands.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -318,6 +319,44 @@ TEST_F(FreshDeviceTest, BootsWithTheDateLineDrawn)
     EXPECT_NE(std::string::npos, ReadDeviceLog("today").find("Noonlit: loaded"));
     // Nothing holds the settings file: another program can take it exclusively.
     EXPECT_EQ(0, Tool({"noonlit-settings", "set", "\\Program Files\\Noonlit\\VAro.dat", "alarm.oneLine=1"}).status);
+}
+
+// The Noonlit package as a person installs it: its setup library opens the settings program and
+// waits for it. Without a screen the installation closes it with OK and ends; with the screen
+// running the program waits there until it is closed.
+TEST_F(EmulatorTest, TheNoonlitPackageInstallsWithAndWithoutARunningScreen)
+{
+    const std::filesystem::path bin = std::filesystem::path(NOONLIT_EMU).parent_path();
+    auto tool = [&](std::vector<std::string> args) {
+        args[0] = (bin / args[0]).string();
+        return RunToolProgram(args, 60);
+    };
+    const std::vector<std::string> install {"noonlit-device", "install", NOONLIT_PACKAGE, "--from",
+                                            bin.parent_path().string()};
+    ToolRun created = tool({"noonlit-device", "create"});
+    ASSERT_EQ(0, created.status) << created.err;
+    ToolRun headless = tool(install);
+    ASSERT_EQ(0, headless.status) << headless.out << headless.err;
+    EXPECT_NE(std::string::npos, headless.err.find("closed with OK")) << headless.err;
+    EXPECT_NE(std::string::npos, ReadDeviceLog("dialog").find("press 1 on 500")) << ReadDeviceLog("dialog");
+
+    std::string printed;
+    ASSERT_EQ(0, Emu({"boot"}, &printed)) << printed;
+    ToolRun onScreen;
+    std::thread installing([&] { onScreen = tool(install); });
+    bool open = false;
+    for (int i = 0; i < 3000 && !open; ++i) {
+        const std::string log = ReadDeviceLog("dialog");
+        open = std::count(log.begin(), log.end(), '\n') > 3 && log.rfind("open 500") > log.rfind("end 500");
+        if (!open)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(open) << ReadDeviceLog("dialog");
+    EXPECT_EQ(0, Emu({"press", "1"}, &printed)) << printed;
+    installing.join();
+    EXPECT_EQ(0, onScreen.status) << onScreen.out << onScreen.err;
+    EXPECT_NE(std::string::npos, onScreen.err.find("waits on the device's screen")) << onScreen.err;
+    EXPECT_EQ(std::string::npos, onScreen.err.find("closed with OK")) << onScreen.err;
 }
 
 TEST_F(FreshDeviceTest, ToolChangesShowOnTheRunningScreen)
