@@ -224,7 +224,8 @@ std::string Escape(std::string_view text)
     return out;
 }
 
-// Folds a content line after at most 75 octets, never inside a UTF-8 sequence.
+// Folds a content line after at most 75 octets, never inside a UTF-8 sequence (a run of
+// continuation bytes with no sequence start, which is no UTF-8, is cut where it reaches 75).
 void AddLine(std::string& out, const std::string& line)
 {
     size_t pos = 0;
@@ -233,6 +234,8 @@ void AddLine(std::string& out, const std::string& line)
         size_t cut = pos + width;
         while (cut > pos && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
             --cut;
+        if (cut == pos)
+            cut = pos + width;
         out.append(line, pos, cut - pos);
         out += "\r\n ";
         pos = cut;

@@ -47,6 +47,13 @@ TEST(Vcard, RoundTripsEveryField)
     lee.uid = r.contacts[1].uid;
     EXPECT_EQ(lee, r.contacts[1]);
     EXPECT_NE(std::string::npos, text.find("BDAY;X-NOONLIT-LUNAR=TRUE:1958-03-12"));
+
+    // A note of bytes that are no UTF-8 (continuation bytes only) is still folded and kept.
+    ExchangeContact odd = lee;
+    odd.note = std::string(200, '\x80');
+    const VcardReadResult back = ReadVcards(WriteVcards({odd}));
+    ASSERT_EQ(1u, back.contacts.size());
+    EXPECT_EQ(odd.note, back.contacts[0].note);
 }
 
 TEST(Vcard, ReadsOtherProgramsTypesAndGroups)
