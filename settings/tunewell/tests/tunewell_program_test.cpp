@@ -634,8 +634,9 @@ TEST_F(OwnerPageTest, PicturesAreFittedThenSizedAndPlacedOnThePreview)
             EXPECT_TRUE(near(kPicture, at(midX, r.bottom - 1)));
             EXPECT_EQ(kFill, at(r.left - 1, midY));
             EXPECT_EQ(kFill, at(midX, r.bottom));
-            if (r.right == 235)
+            if (r.right == 235) {
                 EXPECT_EQ(0x000000u, at(r.right, midY));   // the preview box's right edge
+            }
         }
         EXPECT_EQ(0x000000u, at(0, 0));        // the preview's own box
         Press(IDOK);
