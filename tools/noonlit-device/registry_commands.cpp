@@ -204,7 +204,9 @@ int RegistryCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << (args.size() >= 2 ? "not a registry key: " + args[1] + "\n" : std::string(kHelp));
         return 2;
     }
-    std::string shown = RootName(path->root) + (path->subKey.empty() ? "" : "\\" + WideToUtf8(path->subKey));
+    std::string shown = RootName(path->root);
+    if (!path->subKey.empty())
+        shown.append("\\").append(WideToUtf8(path->subKey));
     Key key;
     if (verb == "set") {
         std::optional<RegistryData> data = args.size() >= 5
