@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         writeOptions.lunar = readOptions.lunar;
         writeOptions.firstYear = 2026;
         const IcsReadResult second = ReadIcs(WriteIcs(first.calendar, writeOptions), readOptions);
-        if (!second.readable || second.calendar.tasks != first.calendar.tasks)
+        if (!second.readable || second.calendar.tasks != first.calendar.tasks ||
+            second.calendar.events != first.calendar.events ||
+            second.calendar.anniversaries != first.calendar.anniversaries)
             std::abort();
     }
     const VcardReadResult cards = ReadVcards(text);

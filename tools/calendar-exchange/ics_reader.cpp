@@ -204,6 +204,26 @@ std::string WithoutControls(const char* text, bool keepLineEnds)
     return out;
 }
 
+// TEXT without its control characters and without bytes that belong to no UTF-8 character:
+// libical writes a parameter's such bytes as blanks, so a name kept with them would not read back.
+std::string ParameterText(const char* text)
+{
+    const std::string plain = WithoutControls(text, false);
+    std::string out;
+    for (size_t i = 0; i < plain.size();) {
+        const unsigned char lead = static_cast<unsigned char>(plain[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                              : (lead >> 3) == 0x1E ? 4 : 0;
+        bool whole = length > 0 && i + length <= plain.size();
+        for (size_t k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(plain[i + k]) & 0xC0) == 0x80;
+        if (whole)
+            out.append(plain, i, length);
+        i += whole ? length : 1;
+    }
+    return out;
+}
+
 std::string TextOf(icalcomponent* comp, icalproperty_kind kind)
 {
     icalproperty* prop = icalcomponent_get_first_property(comp, kind);
@@ -217,9 +237,11 @@ std::vector<std::string> CategoriesOf(icalcomponent* comp)
     for (icalproperty* p = icalcomponent_get_first_property(comp, ICAL_CATEGORIES_PROPERTY); p;
          p = icalcomponent_get_next_property(comp, ICAL_CATEGORIES_PROPERTY)) {
         const char* value = icalproperty_get_categories(p);
-        for (std::string& name : SplitList(value ? value : ""))
-            if (std::find(names.begin(), names.end(), name) == names.end())
+        for (const std::string& listed : SplitList(value ? value : "")) {
+            std::string name = WithoutControls(listed.c_str(), false);
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(std::move(name));
+        }
     }
     return names;
 }
@@ -260,11 +282,11 @@ std::vector<Attendee> AttendeesOf(icalcomponent* comp)
          p = icalcomponent_get_next_property(comp, ICAL_ATTENDEE_PROPERTY)) {
         Attendee a;
         const char* value = icalproperty_get_attendee(p);
-        a.address = value ? value : "";
+        a.address = WithoutControls(value, false);
         if (a.address.size() >= 7 && strncasecmp(a.address.c_str(), "mailto:", 7) == 0)
             a.address.erase(0, 7);
         if (icalparameter* cn = icalproperty_get_first_parameter(p, ICAL_CN_PARAMETER))
-            a.name = icalparameter_get_cn(cn) ? icalparameter_get_cn(cn) : "";
+            a.name = ParameterText(icalparameter_get_cn(cn));
         if (a.name.empty())
             a.name = a.address;
         attendees.push_back(std::move(a));

@@ -168,6 +168,11 @@ TEST(IcsWrite, RoundTripsOddItemsTheFirstReadTook)
         {"an anniversary without UID",
          Calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20050521\r\nRRULE:FREQ=YEARLY\r\n"
                   "X-NOONLIT-ANNIVERSARY:SOLAR\r\nEND:VEVENT\r\n"), 1},
+        {"a category with a line end",
+         Calendar("BEGIN:VEVENT\r\nUID:c\r\nDTSTART:20260110\r\nCATEGORIES:S\rME,\x01\r\nEND:VEVENT\r\n"), 1},
+        {"an attendee's name of no UTF-8 character",
+         Calendar("BEGIN:VEVENT\r\nUID:n\r\nDTSTART:20260110\r\nATTENDEE;CN=\xff:5\r\n"
+                  "ATTENDEE;CN=\xea\xb9\x80\xc3:mailto:k@x\r\nEND:VEVENT\r\n"), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
