@@ -7,8 +7,6 @@
 
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
-#include "device/ui/dialog.h"
-#include "device/ipc/desktop_window.h"
 #include "tools/device-install/package_installer.h"
 
 namespace {
@@ -73,27 +71,9 @@ int InstallCommand(const std::string& command, const std::vector<std::string>& a
         err << rest[0] << " refused: " << parse.error << "\n";
         return 1;
     }
-    // A setup library may open the settings program at the end and wait for it. With no Today
-    // screen running nobody can see or close it, so its dialog is closed with OK; a press it did
-    // not take is not left for a later dialog.
-    const bool hasSetup = !parse.package->setup.empty();
     if (ActiveDeviceFolder().empty() && !StartDevice(DeviceFolder())) {
         err << "the device folder cannot be used: " << DeviceFolder().string() << "\n";
         return 1;
     }
-    const bool headless = hasSetup && !GetDesktopWindow();
-    if (headless) {
-        if (!QueueDialogPress(IDOK)) {
-            err << "the device's dialog queue cannot be written\n";
-            return 1;
-        }
-        err << "the Today screen is not running: a dialog the setup library opens is closed with OK\n";
-    } else if (hasSetup) {
-        err << "a dialog the setup library opens waits on the device's screen until it is closed\n";
-    }
-    err.flush();
-    const bool installed = InstallPackage(*parse.package, text.str(), source, out, err);
-    if (headless)
-        (void)ClearDialogPresses();
-    return installed ? 0 : 1;
+    return InstallPackageAtTheDevice(*parse.package, text.str(), source, out, err) ? 0 : 1;
 }

@@ -14,10 +14,12 @@
 #include "device/base/winerror.h"
 #include "device/fs/device_path.h"
 #include "device/fs/file_api.h"
+#include "device/ipc/desktop_window.h"
 #include "device/platform/ce_setup.h"
 #include "device/reg/registry.h"
 #include "device/sys/module.h"
 #include "device/sys/program_image.h"
+#include "device/ui/dialog.h"
 
 namespace {
 
@@ -239,6 +241,27 @@ bool InstallPackage(const PackageDescription& package, const std::string& descri
     Note(name + (ok ? ": installed" : ": installed with failures"));
     out << name << (ok ? " installed in " : " installed with failures in ") << WideToUtf8(dir) << "\n";
     return ok;
+}
+
+bool InstallPackageAtTheDevice(const PackageDescription& package, const std::string& descriptionText,
+                               const std::filesystem::path& source, std::ostream& out, std::ostream& err)
+{
+    const bool hasSetup = !package.setup.empty();
+    const bool headless = hasSetup && !GetDesktopWindow();
+    if (headless) {
+        if (!QueueDialogPress(IDOK)) {
+            err << "the device's dialog queue cannot be written\n";
+            return false;
+        }
+        err << "the Today screen is not running: a dialog the setup library opens is closed with OK\n";
+    } else if (hasSetup) {
+        err << "a dialog the setup library opens waits on the device's screen until it is closed\n";
+    }
+    err.flush();
+    const bool installed = InstallPackage(package, descriptionText, source, out, err);
+    if (headless)
+        (void)ClearDialogPresses();
+    return installed;
 }
 
 bool UninstallPackage(const std::u16string& name, std::ostream& out, std::ostream& err)

@@ -19,6 +19,11 @@
 // ERR) when a setup hook cancelled or something could not be installed.
 bool InstallPackage(const PackageDescription& package, const std::string& descriptionText,
                     const std::filesystem::path& source, std::ostream& out, std::ostream& err);
+// InstallPackage for a person at the device: a setup library may open the settings program at
+// the end and wait for it. With no Today screen running nobody can see or close it, so its dialog
+// is closed with OK (said on ERR) and a press it did not take is not left for a later dialog.
+bool InstallPackageAtTheDevice(const PackageDescription& package, const std::string& descriptionText,
+                               const std::filesystem::path& source, std::ostream& out, std::ostream& err);
 bool UninstallPackage(const std::u16string& name, std::ostream& out, std::ostream& err);
 
 // noonlit-device's "install PACKAGE [--from DIR]" and "uninstall NAME"; ARGS after the command.

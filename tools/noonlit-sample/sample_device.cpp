@@ -9,7 +9,6 @@
 #include "device/base/codepage.h"
 #include "device/base/device_folder.h"
 #include "device/outlook/pim_registration.h"
-#include "device/ui/dialog.h"
 #include "tools/device-install/package_description.h"
 #include "tools/device-install/package_installer.h"
 
@@ -63,10 +62,7 @@ bool CreateSampleDevice(const std::filesystem::path& folder, const std::filesyst
     bool ok = InstallPimstore();
     if (!ok)
         err << "noonlit-sample: cannot install the object model\n";
-    // The installer's setup library starts the settings program and waits for it: with nobody at
-    // the screen its dialog is closed with OK.
-    ok = ok && QueueDialogPress(IDOK);
-    ok = ok && InstallPackage(package, *text, build, out, err);
+    ok = ok && InstallPackageAtTheDevice(package, *text, build, out, err);
     ok = ok && WriteSampleData(out, err);
     StopDevice();
     return ok;

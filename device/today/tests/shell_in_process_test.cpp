@@ -25,20 +25,7 @@ std::string Show(const RECT& rc)
            std::to_string(rc.bottom);
 }
 
-class ShellInProcessTest : public DeviceFolderTest {
-protected:
-    void SetUp() override
-    {
-        DeviceFolderTest::SetUp();
-        SetClockFixed(127305000000000000);     // 2004-06-04 03:00 UTC
-        InstallTestItem();
-    }
-    void TearDown() override
-    {
-        Today::StopShell();
-        DeviceFolderTest::TearDown();
-    }
-};
+using ShellInProcessTest = InProcessShellTest;
 
 TEST_F(ShellInProcessTest, LoadsCustomItemsInOrderOnTheThirdLevelAndStacksThem)
 {

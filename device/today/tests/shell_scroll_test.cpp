@@ -14,19 +14,8 @@ namespace {
 
 using namespace todaytest;
 
-class ShellScrollTest : public DeviceFolderTest {
+class ShellScrollTest : public InProcessShellTest {
 protected:
-    void SetUp() override
-    {
-        DeviceFolderTest::SetUp();
-        SetClockFixed(127305000000000000);     // 2004-06-04 03:00 UTC
-        InstallTestItem();
-    }
-    void TearDown() override
-    {
-        Today::StopShell();
-        DeviceFolderTest::TearDown();
-    }
     // Delivers what is queued, paints included.
     static void Drain()
     {

@@ -10,8 +10,11 @@
 #include "device/base/device_log.h"
 #include "device/base/winerror.h"
 #include "device/reg/registry.h"
+#include "device/sys/device_clock.h"
 #include "device/sys/program_image.h"
+#include "device/testing/device_folder_test.h"
 #include "device/today/today_items.h"
+#include "device/today/today_shell.h"
 #include "device/win/window_api.h"
 
 namespace todaytest {
@@ -24,6 +27,23 @@ inline void InstallTestItem()
     ASSERT_TRUE(WriteLinkFile(kItemDll, TODAY_TEST_ITEM));
     ASSERT_TRUE(WriteLinkFile(kPlainItemDll, TODAY_TEST_ITEM_PLAIN));
 }
+
+// A device at 2004-06-04 03:00 UTC with the test items on it; the shell started in this process
+// stops at the end.
+class InProcessShellTest : public DeviceFolderTest {
+protected:
+    void SetUp() override
+    {
+        DeviceFolderTest::SetUp();
+        SetClockFixed(127305000000000000);
+        InstallTestItem();
+    }
+    void TearDown() override
+    {
+        Today::StopShell();
+        DeviceFolderTest::TearDown();
+    }
+};
 
 inline void SetDword(const std::u16string& item, const char16_t* name, DWORD value)
 {

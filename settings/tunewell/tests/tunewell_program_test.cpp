@@ -447,17 +447,13 @@ protected:
         ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, u"Owner", 0, REG_BINARY, record.data(), DWORD(record.size())));
         RegCloseKey(key);
     }
-};
-
-TEST_F(OwnerPageTest, APictureOfExactly512KbIsTakenAndOneByteMoreIsRefusedWithTheMessage)
-{
-    struct Case { size_t bytes; bool refused; };
-    for (const Case c : {Case {524288, false}, Case {524289, true}}) {
-        SCOPED_TRACE(c.bytes);
-        std::vector<uint8_t> picture(c.bytes, 0);
-        ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\big.jpg", picture));
+    // Opens the owner page over the picture BYTES stored at PATH (as the owner's picture) and
+    // ends it with OK: whether the size message was shown. The stored path must be kept.
+    bool SizeMessageForPicture(const char16_t* path, const std::vector<uint8_t>& bytes)
+    {
+        EXPECT_TRUE(WriteDeviceBytes(path, bytes));
         EnvOwner owner = DefaultOwner();
-        CopyFieldText(owner.szPicture, u"\\my documents\\big.jpg");
+        CopyFieldText(owner.szPicture, path);
         std::vector<uint8_t> image;
         WriteOwner(owner, image);
         const size_t boxes = ReadDeviceLog("msgbox").size();
@@ -466,8 +462,17 @@ TEST_F(OwnerPageTest, APictureOfExactly512KbIsTakenAndOneByteMoreIsRefusedWithTh
         Press(IDOK);
         EXPECT_EQ(0, WaitForExit());
         const std::string shown = ReadDeviceLog("msgbox").substr(boxes);
-        EXPECT_EQ(c.refused, shown.find("이미지 크기는 512KB 이내로 해주십시오") != std::string::npos) << shown;
         EXPECT_EQ(owner, OwnerNow());   // the path is kept either way
+        return shown.find("이미지 크기는 512KB 이내로 해주십시오") != std::string::npos;
+    }
+};
+
+TEST_F(OwnerPageTest, APictureOfExactly512KbIsTakenAndOneByteMoreIsRefusedWithTheMessage)
+{
+    struct Case { size_t bytes; bool refused; };
+    for (const Case c : {Case {524288, false}, Case {524289, true}}) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(c.refused, SizeMessageForPicture(u"\\my documents\\big.jpg", std::vector<uint8_t>(c.bytes, 0)));
     }
 }
 
@@ -486,19 +491,7 @@ TEST_F(OwnerPageTest, APictureThatIsTextCutOrHugeShowsNothingAndKeepsThePath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteDeviceBytes(u"\\My Documents\\odd.bmp", c.bytes));
-        EnvOwner owner = DefaultOwner();
-        CopyFieldText(owner.szPicture, u"\\my documents\\odd.bmp");
-        std::vector<uint8_t> image;
-        WriteOwner(owner, image);
-        const size_t boxes = ReadDeviceLog("msgbox").size();
-        Start(u"-NOREFRESH");
-        Tab(3);
-        Press(IDOK);
-        EXPECT_EQ(0, WaitForExit());
-        const std::string shown = ReadDeviceLog("msgbox").substr(boxes);
-        EXPECT_EQ(c.said, shown.find("이미지 크기는 512KB 이내로 해주십시오") != std::string::npos) << shown;
-        EXPECT_EQ(owner, OwnerNow());
+        EXPECT_EQ(c.said, SizeMessageForPicture(u"\\my documents\\odd.bmp", c.bytes));
     }
 }
 
